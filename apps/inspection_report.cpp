@@ -2,7 +2,7 @@
 
 #include <tessark/geometry/predicates.h>
 
-#include <pillar/input_inspections.h>
+#include "inspection/input_inspections.h"
 #include <pillar/pillar_structural_model_builder.h>
 
 #include "inspection/input_checks.h"

@@ -4,8 +4,8 @@
 
 #include <samples/sample_model.h>
 
-#include <pillar/metric.h>
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_metric.h"
+#include "top_surface/top_surface_plan_view.h"
 
 #include "factory_benchmark.h"
 #include "pillars/pillar_context.h"

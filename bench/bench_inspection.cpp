@@ -5,9 +5,9 @@
 
 #include <samples/sample_model.h>
 
-#include <pillar/input_inspections.h>
+#include "inspection/input_inspections.h"
 #include <pillar/pillar_structural_model_builder.h>
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 
 #include "factory_benchmark.h"
 #include "inspection/input_checks.h"

@@ -16,8 +16,6 @@
 
 #include <halven/background/background_surface.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar.h"
 
 // What the stages that rebuild the model from the pillars share.
@@ -59,29 +57,29 @@ namespace brevane::internal
         absl::flat_hash_map< index_t, index_t > unique_vertex_above;
     };
 
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_top_surface(
+    [[nodiscard]] bool is_top_surface(
         const AssemblyContext& context, const uuid& surface );
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_bottom_surface(
+    [[nodiscard]] bool is_bottom_surface(
         const AssemblyContext& context, const uuid& surface );
 
     // A line of a horizon, a top or a bottom surface: one of its incident
     // surfaces is in a "Horizon" collection or in one of the two lists.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_horizon_line(
+    [[nodiscard]] bool is_horizon_line(
         const AssemblyContext& context, const uuid& line );
 
     // A line of a fault: one of its incident surfaces is in a "Fault"
     // collection.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_fault_line(
+    [[nodiscard]] bool is_fault_line(
         const AssemblyContext& context, const uuid& line );
 
     // The first "FaultBlock" collection holding the block.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< uuid >
+    [[nodiscard]] std::optional< uuid >
         fault_block_of_block( const StructuralModel& model, const uuid& block );
 
     // The vertex of the surface's new mesh on the pillar of the plan-view
     // vertex, none when the surface has none there. Throws the hash map's
     // out-of-range error when no surface has a vertex on that pillar.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< index_t >
+    [[nodiscard]] std::optional< index_t >
         surface_vertex_on_pillar( const TopVertexSurfaceVertices& vertices,
             index_t top_vertex,
             const uuid& surface );

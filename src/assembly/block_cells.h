@@ -2,8 +2,6 @@
 
 #include <absl/types/span.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // The volumetric cells of the pillar model: the columns between the pillars,
@@ -30,7 +28,7 @@ namespace brevane::internal
     // lies below the next one on a pillar (the cell would be inverted), when
     // no block, or more than one, lies between them, or when the triangle is
     // flat in plan view.
-    VARNHOLT_PILLAR_EXPORT void build_block_cells(
+    void build_block_cells(
         const AssemblyContext& context,
         const TopVertexSurfaceVertices& top_vertex_surface_vertices,
         absl::Span< const uuid > slice_collection_order );

@@ -4,8 +4,6 @@
 
 #include <absl/types/span.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // The rebuild of the top, group and bottom surfaces from the pillars, one
@@ -28,7 +26,7 @@ namespace brevane::internal
     // collections of the horizon and fault groups; records the surface
     // vertices standing on each pillar. Returns the collections from the top
     // down, as many as the groups plus two.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< uuid >
+    [[nodiscard]] std::vector< uuid >
     build_horizon_surfaces( const AssemblyContext& context,
         TopVertexSurfaceVertices& top_vertex_surface_vertices );
 
@@ -41,14 +39,14 @@ namespace brevane::internal
     // triangulated surface, "Surface point not found in pillar" when a pillar
     // meets no surface of the level, and std::out_of_range when a plan-view
     // vertex has no pillar.
-    VARNHOLT_PILLAR_EXPORT void build_surface_from_pillars(
+    void build_surface_from_pillars(
         const AssemblyContext& context, const uuid& surface,
         absl::Span< const index_t > triangles, const SliceLevel& level,
         TopVertexSurfaceVertices& top_vertex_surface_vertices );
 
     // Records that the surface's vertex stands on the pillar of the
     // plan-view vertex; a pair already recorded is not repeated.
-    VARNHOLT_PILLAR_EXPORT void link_top_vertex(
+    void link_top_vertex(
         TopVertexSurfaceVertices& top_vertex_surface_vertices,
         index_t top_vertex, const uuid& surface, index_t surface_vertex );
 } // namespace brevane::internal

@@ -7,8 +7,6 @@
 
 #include <tessark/mesh/polygonal_surface_builder.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // The lateral model boundaries (model boundaries that are neither top nor
@@ -17,13 +15,13 @@ namespace brevane::internal
 {
     // A surface of a "ModelBoundary" collection that is neither a top nor a
     // bottom surface.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_lateral_boundary(
+    [[nodiscard]] bool is_lateral_boundary(
         const AssemblyContext& context, const uuid& surface );
 
     // The new mesh of one lateral boundary while it is built. Each unique
     // vertex gets one vertex in it, whatever the pillar and the surface it
     // is met through.
-    struct VARNHOLT_PILLAR_EXPORT BoundaryMesh
+    struct BoundaryMesh
     {
         // Throws a TessarkException "Cannot create mesh builder with key: "
         // followed by the key when the boundary's mesh is not a polygonal
@@ -51,7 +49,7 @@ namespace brevane::internal
     // carries fewer than two distinct boundary lines, and a TessarkException
     // when the mesh of a boundary is not a polygonal surface or a walk does
     // not come back to its start.
-    VARNHOLT_PILLAR_EXPORT void build_model_boundaries(
+    void build_model_boundaries(
         const AssemblyContext& context,
         const TopVertexSurfaceVertices& surface_vertices );
 
@@ -67,7 +65,7 @@ namespace brevane::internal
     // surface vertices, std::bad_optional_access when a surface met by a
     // pillar has no vertex on it, and a TessarkException when that vertex is
     // bound to no unique vertex.
-    VARNHOLT_PILLAR_EXPORT void build_boundary_polygon(
+    void build_boundary_polygon(
         const AssemblyContext& context,
         const TopVertexSurfaceVertices& surface_vertices,
         const std::array< index_t, 2 >& edge_vertices,

@@ -3,8 +3,6 @@
 #include <tessark/model/structural_model.h>
 #include <tessark/model/structural_model_builder.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // What is left of the model's old topology, and the links between the
@@ -13,7 +11,7 @@ namespace brevane::internal
 {
     // Removes every corner, then every line of the model, then the unique
     // vertices bound to nothing (the others are renumbered in order).
-    VARNHOLT_PILLAR_EXPORT void remove_lines_and_corners(
+    void remove_lines_and_corners(
         StructuralModel& model, StructuralModelBuilder& builder );
 
     // Links the unique vertices of consecutive distinct nodes down each
@@ -23,7 +21,7 @@ namespace brevane::internal
     // plan-view vertex without a pillar or without surface vertices,
     // std::bad_optional_access for an intersection whose surface has no
     // vertex on the pillar.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT PillarLinks link_pillar_vertices(
+    [[nodiscard]] PillarLinks link_pillar_vertices(
         const AssemblyContext& context,
         const TopVertexSurfaceVertices& surface_vertices );
 } // namespace brevane::internal

@@ -5,8 +5,6 @@
 #include <absl/container/flat_hash_map.h>
 #include <absl/types/span.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 namespace brevane::internal
@@ -20,11 +18,11 @@ namespace brevane::internal
     // gets the triangles, in the order, that a scan of the whole plan view
     // per surface would give, for a cost linear in the total length of the
     // lists instead of (surfaces) x (triangles).
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT TrianglesBySurface
+    [[nodiscard]] TrianglesBySurface
     triangles_by_surface( const AssemblyContext& context );
 
     // The triangles listing the surface, empty when none does.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT absl::Span< const index_t >
+    [[nodiscard]] absl::Span< const index_t >
     triangles_of_surface(
         const TrianglesBySurface& triangles, const uuid& surface );
 } // namespace brevane::internal

@@ -5,8 +5,6 @@
 
 #include <tessark/model/structural_model.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 // Which way the rebuilt surfaces face. The plan view's triangles run
 // counter-clockwise, so a surface rebuilt from them faces up: the top
 // surfaces and the horizons keep that. The bottom surfaces face down, out
@@ -18,7 +16,7 @@ namespace brevane::internal
     // The surfaces to rebuild facing down: the bottom surfaces and the fault
     // surfaces whose input mesh faces down. Read before the meshes are
     // replaced.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT absl::flat_hash_set< uuid >
+    [[nodiscard]] absl::flat_hash_set< uuid >
         surfaces_rebuilt_facing_down( const StructuralModel& model,
             absl::Span< const uuid > bottom_surfaces );
 } // namespace brevane::internal

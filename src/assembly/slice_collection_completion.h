@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // The completion of the slice collections of horizon and fault groups: the
@@ -17,7 +15,7 @@ namespace brevane::internal
     // surfaces across that fault; where it reaches the top or the bottom
     // (an outcrop), the top or bottom surfaces beyond it. A surface already
     // in the collection is not added again.
-    VARNHOLT_PILLAR_EXPORT void complete_horizon_collection(
+    void complete_horizon_collection(
         const AssemblyContext& context, const uuid& horizon_surface,
         const uuid& collection );
 
@@ -30,17 +28,17 @@ namespace brevane::internal
     // no top or no bottom surface at the border of the plan view, or when
     // the pillar there meets none, and std::out_of_range when that vertex
     // has no pillar.
-    VARNHOLT_PILLAR_EXPORT void complete_fault_collection(
+    void complete_fault_collection(
         const AssemblyContext& context, const uuid& fault,
         const uuid& collection );
 
     // The first border vertex of the plan view, in index order, with an
     // incident line that bounds both an item of the fault and a top (for
     // the bottom one: a bottom) surface; none when no vertex has one.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< index_t >
+    [[nodiscard]] std::optional< index_t >
     fault_top_border_vertex(
         const AssemblyContext& context, const uuid& fault );
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< index_t >
+    [[nodiscard]] std::optional< index_t >
     fault_bottom_border_vertex(
         const AssemblyContext& context, const uuid& fault );
 } // namespace brevane::internal

@@ -4,8 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // The fault surfaces that carry a horizon's level along a fault, from the
@@ -27,7 +25,7 @@ namespace brevane::internal
     // (the level cannot tell where to go). Throws a TessarkException naming
     // the line and the surface when the line bounds more than two fault
     // surfaces.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< std::vector< uuid > >
+    [[nodiscard]] std::optional< std::vector< uuid > >
     fault_side_surfaces( const AssemblyContext& context,
         const uuid& horizon_surface, const uuid& line );
 
@@ -35,7 +33,7 @@ namespace brevane::internal
     // the surface groups order: none when a side reaches both the top and
     // the bottom; otherwise side 0 when it reaches the bottom (fault above)
     // or the top (fault below), else side 1, which may be empty.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< std::vector< uuid > >
+    [[nodiscard]] std::optional< std::vector< uuid > >
     select_fault_side( const AssemblyContext& context, const FaultSides& sides,
         bool fault_above );
 } // namespace brevane::internal

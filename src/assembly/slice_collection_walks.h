@@ -4,8 +4,6 @@
 
 #include <absl/types/span.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // The walks over top and bottom surfaces that extend a slice beyond the
@@ -21,7 +19,7 @@ namespace brevane::internal
     // With a single surface nothing is appended: no surface lies on the far
     // side of the line to walk from. Throws std::out_of_range when a
     // plan-view vertex has no pillar.
-    VARNHOLT_PILLAR_EXPORT void collect_beyond_outcrop(
+    void collect_beyond_outcrop(
         const AssemblyContext& context, const uuid& horizon_surface,
         absl::Span< const uuid > outcrop_surfaces, std::vector< uuid >& added );
 
@@ -30,7 +28,7 @@ namespace brevane::internal
     // boundary-line then incidence order, that is not yet listed and is not
     // excluded becomes the next. The path ends at the first surface without
     // such a neighbour, without going back to look for other branches.
-    VARNHOLT_PILLAR_EXPORT void walk_top_bottom_surfaces(
+    void walk_top_bottom_surfaces(
         const AssemblyContext& context, const uuid& start, const uuid& excluded,
         std::vector< uuid >& added );
 
@@ -40,7 +38,7 @@ namespace brevane::internal
     // horizon surface's fault block. May hold a surface twice. Throws a
     // TessarkException naming the surface or block when a surface whose
     // fault block is needed has none.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< uuid >
+    [[nodiscard]] std::vector< uuid >
     other_fault_block_surfaces( const AssemblyContext& context,
         const uuid& horizon_surface, absl::Span< const uuid > fault_surfaces );
 
@@ -49,7 +47,7 @@ namespace brevane::internal
     // line with one appended here and lies in another fault block than the
     // excluded one. Throws a TessarkException naming the surface or block
     // when a candidate's fault block is unknown.
-    VARNHOLT_PILLAR_EXPORT void collect_top_bottom_neighbours(
+    void collect_top_bottom_neighbours(
         const AssemblyContext& context, const uuid& start,
         const uuid& excluded_fault_block, std::vector< uuid >& surfaces );
 } // namespace brevane::internal

@@ -2,8 +2,6 @@
 
 #include <tessark/model/component_type.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "assembly/assembly_context.h"
 
 // The unique vertices of the model that tie together the surface vertices
@@ -14,12 +12,12 @@ namespace brevane::internal
     // vertex. Throws std::out_of_range when no surface has a vertex on that
     // pillar, a TessarkException naming the surface and the vertex when
     // this surface has none there (it was not rebuilt over that vertex).
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT ComponentMeshVertex
+    [[nodiscard]] ComponentMeshVertex
     pillar_surface_vertex( const TopVertexSurfaceVertices& surface_vertices,
         index_t top_vertex, const uuid& surface );
     // The same, from the surface vertices on that pillar (found once for
     // the several look-ups of a walk down the pillar).
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT ComponentMeshVertex
+    [[nodiscard]] ComponentMeshVertex
     pillar_surface_vertex( const SurfaceVerticesOnPillar& on_pillar,
         index_t top_vertex, const uuid& surface );
 
@@ -38,7 +36,7 @@ namespace brevane::internal
     // without surface vertices and for a pillar without intersections,
     // std::bad_optional_access for an intersection whose surface has no
     // vertex on the pillar; the bindings made before stay.
-    VARNHOLT_PILLAR_EXPORT void create_unique_vertices(
+    void create_unique_vertices(
         const AssemblyContext& context,
         const TopVertexSurfaceVertices& surface_vertices );
 } // namespace brevane::internal

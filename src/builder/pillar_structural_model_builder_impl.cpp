@@ -3,7 +3,7 @@
 #include <absl/strings/str_join.h>
 
 #include <pillar/pillar_structural_model_exception.h>
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 
 #include "inspection/input_checks.h"
 

@@ -20,7 +20,7 @@
 
 #include <pillar/pillar_structural_model_builder.h>
 
-#include <pillar/metric.h>
+#include "top_surface/top_surface_metric.h"
 
 #include "assembly/assembly_context.h"
 #include "pillars/pillar.h"

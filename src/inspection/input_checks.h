@@ -7,8 +7,6 @@
 
 #include <tessark/model/structural_model.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 namespace brevane::internal
 {
     // What makes a model unusable by any build, found before anything is
@@ -30,7 +28,7 @@ namespace brevane::internal
     // - top surfaces that lie below the bottom surfaces (the two lists
     //   swapped).
     // Empty when none of these holds. At most a few lines per kind.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< std::string >
+    [[nodiscard]] std::vector< std::string >
     input_problems( const StructuralModel& model,
         absl::Span< const uuid > top_surfaces,
         absl::Span< const uuid > bottom_surfaces );

@@ -1,6 +1,6 @@
 #include "builder/pillar_structural_model_builder_impl.h"
 
-#include <pillar/input_inspections.h>
+#include "inspection/input_inspections.h"
 #include "inspection/input_checks.h"
 #include "inspection/model_fingerprint.h"
 #include "inspection/run_checks_concurrently.h"

@@ -1,4 +1,4 @@
-#include <pillar/input_inspections.h>
+#include "inspection/input_inspections.h"
 
 namespace brevane
 {

@@ -4,8 +4,6 @@
 
 #include <tessark/model/structural_model.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar.h"
 
 namespace brevane::internal
@@ -27,7 +25,7 @@ namespace brevane::internal
     // nothing. The centres of up to 2^16 triangles, evenly spread in the
     // group's order, are tried in one pass over its triangles; triangles of
     // no area in plan view (vertical parts) are left out.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< StackedGroupPoints >
+    [[nodiscard]] std::optional< StackedGroupPoints >
     find_stacked_group_points(
         const StructuralModel& model, const SurfaceGroup& group );
 } // namespace brevane::internal

@@ -3,8 +3,6 @@
 #include <tessark/geometry/basic_objects.h>
 #include <tessark/mesh/triangulated_surface.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar_context.h"
 #include "pillars/side_wall_components.h"
 
@@ -16,7 +14,7 @@ namespace brevane::internal
     // Walks every side wall at the pillar's top vertex down the vertical
     // cutting plane, records the surfaces and lines the
     // cuts pass, fills the pillar's lines, then completes its intersections.
-    VARNHOLT_PILLAR_EXPORT void define_border_pillar(
+    void define_border_pillar(
         const PillarContext& context );
 
     // What the walks of a border pillar record: the points of the surfaces
@@ -31,7 +29,7 @@ namespace brevane::internal
     // side wall through it; the pillar is left as it is. Throws a
     // TessarkException naming the plan-view vertex when it stands for no
     // model vertex, and the errors of walk_side_wall.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT SideWallRecords walk_side_walls(
+    [[nodiscard]] SideWallRecords walk_side_walls(
         const PillarContext& context );
 
     // The vertical plane through the pillar's top, across the border of the
@@ -39,6 +37,6 @@ namespace brevane::internal
     // directions of the border edges ending and starting at the vertex.
     // Throws a TessarkException naming the vertex when no border edge
     // starts at it.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT Plane border_cutting_plane(
+    [[nodiscard]] Plane border_cutting_plane(
         const TriangulatedSurface2D& plan_view, const Pillar& pillar );
 } // namespace brevane::internal

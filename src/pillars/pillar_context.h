@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
 #include <absl/types/span.h>
 
 #include <tessark/geometry/basic_objects.h>
@@ -10,8 +11,6 @@
 #include <tessark/model/structural_model.h>
 
 #include <halven/background/background_surface.h>
-
-#include <pillar/varnholt_pillar_export.h>
 
 #include "pillars/line_edge_trees.h"
 #include "pillars/pillar.h"
@@ -35,7 +34,18 @@ namespace brevane::internal
         // The edges of the model's lines, for pillars on traces that forgot
         // their line's edge; without them such pillars trace the surfaces.
         const LineEdgeTrees* line_trees{ nullptr };
+        // The fault surfaces standing vertical: walls that no pillar records
+        // a point of; none when null.
+        const absl::flat_hash_set< uuid >* vertical_faults{ nullptr };
     };
+
+    // True when the surface is a fault surface standing vertical.
+    [[nodiscard]] inline bool is_vertical_fault(
+        const PillarModelContext& context, const uuid& surface )
+    {
+        return context.vertical_faults != nullptr
+               && context.vertical_faults->contains( surface );
+    }
 
     // Points of one pillar known from the model's topology, by surface: the
     // first point stored for a surface stays, later ones are ignored.
@@ -55,7 +65,7 @@ namespace brevane::internal
     // points from the corners and lines through them; every other surface is
     // traced along the pillar. Throws the hash map's out-of-range error when
     // a surface to trace has no search tree.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT Pillar define_pillar(
+    [[nodiscard]] Pillar define_pillar(
         const PillarModelContext& context,
         index_t vertex,
         double top_z,
@@ -63,7 +73,8 @@ namespace brevane::internal
 
     // Calls action( surface ) for the top surfaces, then each group of the
     // order, then the bottom surfaces, each in list order: the order of a
-    // pillar's intersections.
+    // pillar's intersections. Vertical fault surfaces are skipped: a pillar
+    // never records them.
     template < typename Action >
     void for_each_listed_surface(
         const PillarModelContext& context, const Action& action )
@@ -76,7 +87,10 @@ namespace brevane::internal
         {
             for( const auto& surface : group )
             {
-                action( surface );
+                if( !is_vertical_fault( context, surface ) )
+                {
+                    action( surface );
+                }
             }
         }
         for( const auto& surface : context.bottom_surfaces )
@@ -89,20 +103,20 @@ namespace brevane::internal
     // surfaces without one: top surfaces, then each group of the order, then
     // bottom surfaces, each in list order (a surface listed twice gets two
     // entries, a surface not met none).
-    VARNHOLT_PILLAR_EXPORT void complete_pillar_intersections(
+    void complete_pillar_intersections(
         const PillarContext& context, const KnownPoints& known_points );
 
     // The highest point where the pillar meets the surface (the first hit
     // among equal heights), at the pillar's x and y; none when it does not
     // meet it.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< Point3D >
+    [[nodiscard]] std::optional< Point3D >
         trace_surface_along_pillar(
             const PillarContext& context, const uuid& surface );
 
     // True when a line through the vertex (a macro edge incident to it)
     // touches a top surface, or the vertex is on the border of the plan
     // view: the vertices that get a pillar before decimation.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool needs_pillar_before_decimation(
+    [[nodiscard]] bool needs_pillar_before_decimation(
         const PillarModelContext& context, index_t vertex );
 } // namespace brevane::internal
 
@@ -111,7 +125,7 @@ namespace brevane::internal
     // The pillars of every vertex that needs one before decimation, by
     // vertex. Pillars are independent and computed on the thread pool; the
     // map is the same as a computation in vertex order.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT PillarMap
+    [[nodiscard]] PillarMap
         define_pillars_before_decimation( const PillarModelContext& context,
             double top_z,
             double bottom_z );

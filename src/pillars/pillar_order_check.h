@@ -4,8 +4,6 @@
 
 #include <tessark/model/brep.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar.h"
 
 namespace brevane::internal
@@ -16,6 +14,6 @@ namespace brevane::internal
     // means the two surfaces cross (a horizon pushed through the next one,
     // a bottom bulging above a horizon): throws a TessarkException naming
     // both surfaces (name and uuid), the pillar's position and the heights.
-    VARNHOLT_PILLAR_EXPORT void check_pillars_go_down(
+    void check_pillars_go_down(
         const BRep& model, absl::Span< const Pillar > pillars );
 } // namespace brevane::internal

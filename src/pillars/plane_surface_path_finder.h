@@ -12,8 +12,6 @@
 
 #include <halven/path/surface_path_finder.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 // The cut of one side wall by a vertical plane, followed crossing after
 // crossing through the wall's triangles.
 namespace brevane::internal
@@ -63,7 +61,7 @@ namespace brevane::internal
     // side wall), it leaves through the first other edge it crosses, and
     // adjacency leads it on. The wall and the plane are borrowed: they must
     // outlive the finder.
-    class VARNHOLT_PILLAR_EXPORT PlaneSurfacePathFinder
+    class PlaneSurfacePathFinder
         : public SurfacePathFinder< 3 >
     {
     public:

@@ -8,8 +8,6 @@
 #include <tessark/mesh/mesh_element.h>
 #include <tessark/model/brep.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar_context.h"
 
 // What the walks along the side walls of one border pillar read, and how
@@ -31,7 +29,7 @@ namespace brevane::internal
     // same order in every run.
     using LineSet = absl::btree_set< uuid >;
 
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_top_or_bottom_surface(
+    [[nodiscard]] bool is_top_or_bottom_surface(
         const SideWallContext& context, const uuid& surface );
 
     // A surface of a "ModelBoundary" collection that is neither a top nor a
@@ -40,21 +38,21 @@ namespace brevane::internal
     // or bottom surfaces the caller named (which bound the model whatever
     // their collections), so that walls meet the top and the bottom also
     // when these are tagged as horizons.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_model_boundary(
+    [[nodiscard]] bool is_model_boundary(
         const SideWallContext& context, const uuid& surface );
 
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_side_wall(
+    [[nodiscard]] bool is_side_wall(
         const SideWallContext& context, const uuid& surface );
 
     // A top or bottom surface, or a surface of a "Horizon" or "Fault"
     // collection: a surface that a side wall's cut records.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_layer_surface(
+    [[nodiscard]] bool is_layer_surface(
         const SideWallContext& context, const uuid& surface );
 
     // For each component vertex of the unique vertex: a surface that is not
     // a side wall gets the pillar's x and y with the height of that vertex
     // (unless it has a point already); a line joins the line set.
-    VARNHOLT_PILLAR_EXPORT void record_vertex_components(
+    void record_vertex_components(
         const SideWallContext& context, index_t unique_vertex,
         KnownPoints& known_points, LineSet& lines );
 
@@ -62,13 +60,13 @@ namespace brevane::internal
     // the edge that is not a side wall gets the pillar's x and y with the
     // crossing's height (unless it has a point already); every line sharing
     // the edge joins the line set.
-    VARNHOLT_PILLAR_EXPORT void record_edge_components(
+    void record_edge_components(
         const SideWallContext& context, const PolygonEdge& edge,
         const Point3D& point, const uuid& surface, KnownPoints& known_points,
         LineSet& lines );
 
     // The layer surfaces among the component vertices of the unique vertex,
     // in component order.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< uuid > layer_surfaces_at(
+    [[nodiscard]] std::vector< uuid > layer_surfaces_at(
         const SideWallContext& context, index_t unique_vertex );
 } // namespace brevane::internal

@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/plane_surface_path_finder.h"
 #include "pillars/side_wall_components.h"
 
@@ -26,7 +24,7 @@ namespace brevane::internal
     // - naming the wall when the cut finds no next wall, or comes back to a
     //   crossing it has passed (a cut closing on itself);
     // and the errors of next_wall_from_edge.
-    VARNHOLT_PILLAR_EXPORT void walk_side_wall( const SideWallContext& context,
+    void walk_side_wall( const SideWallContext& context,
         const Plane& plane, CutDirection direction, const uuid& wall,
         index_t vertex,
         KnownPoints& known_points, LineSet& lines );
@@ -37,7 +35,7 @@ namespace brevane::internal
     // when no other model boundary shares the edge. Throws a
     // TessarkException naming both walls when the cut finds no way into the
     // next one.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< PathStep >
+    [[nodiscard]] std::optional< PathStep >
     next_wall_from_edge( const SideWallContext& context,
         const PolygonEdge& edge, uuid& wall, const Plane& plane,
         CutDirection direction );
@@ -47,7 +45,7 @@ namespace brevane::internal
     // cut leads on from it in the direction, which becomes `wall`. Returns the last step
     // of the cut on it; none, with `wall` unchanged, when no candidate leads
     // on.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< PathStep >
+    [[nodiscard]] std::optional< PathStep >
     next_wall_from_vertex( const SideWallContext& context,
         index_t unique_vertex, uuid& wall, const Plane& plane,
         CutDirection direction );

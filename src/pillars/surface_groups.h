@@ -6,8 +6,6 @@
 
 #include <tessark/model/structural_model.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar.h"
 
 // The groups of surfaces that behave as one layer, and the collection tags
@@ -16,18 +14,18 @@ namespace brevane::internal
 {
     // True when one of the collections holding the component has this type
     // name ("ModelBoundary", "Horizon", "Fault"...).
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_in_collection_of_type(
+    [[nodiscard]] bool is_in_collection_of_type(
         const BRep& model, const uuid& component, std::string_view type );
 
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT bool is_fault_surface(
+    [[nodiscard]] bool is_fault_surface(
         const BRep& model, const uuid& surface );
 
     // The first fault collection holding the surface.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::optional< uuid > fault_of_surface(
+    [[nodiscard]] std::optional< uuid > fault_of_surface(
         const BRep& model, const uuid& surface );
 
     // The number of horizons with at least one item.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT index_t nb_non_empty_horizons(
+    [[nodiscard]] index_t nb_non_empty_horizons(
         const StructuralModel& model );
 
     // One group per (horizon, block): for each block in model order, each of
@@ -36,6 +34,6 @@ namespace brevane::internal
     // block, in item order; then one group per fault with all its items.
     // Throws a TessarkException naming the surface when a block boundary is
     // in no horizon, fault or model-boundary collection.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< SurfaceGroup >
+    [[nodiscard]] std::vector< SurfaceGroup >
         compute_surface_groups( const StructuralModel& model );
 } // namespace brevane::internal

@@ -10,8 +10,6 @@
 #include <tessark/model/model_meshes_aabb_tree.h>
 #include <tessark/model/structural_model.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar.h"
 
 // The model-wide top-to-bottom order of the surface groups, found by
@@ -42,7 +40,7 @@ namespace brevane::internal
     // plan-view triangle, from its top (the triangle's height there) down
     // to bottom_z, highest first: one hit per surface that is not a model
     // boundary, at its highest meeting; equal heights in uuid order.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< ColumnHit > column_hits(
+    [[nodiscard]] std::vector< ColumnHit > column_hits(
         const ColumnSamplingContext& context, index_t triangle, double bottom_z );
 
     // The order found and what it took.
@@ -61,7 +59,7 @@ namespace brevane::internal
     // view and the search stops early; tests may give their own order. When
     // every column has been sampled, groups no column relates are ordered by
     // the search's fixed rule, or a TessarkException names what is missing.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT SurfaceGroupsOrderSearchResult
+    [[nodiscard]] SurfaceGroupsOrderSearchResult
         search_surface_groups_order( const ColumnSamplingContext& context,
             absl::Span< const SurfaceGroup > groups,
             double bottom_z,
@@ -69,7 +67,7 @@ namespace brevane::internal
                 std::nullopt );
 
     // The order alone, columns sampled coarse to fine.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< SurfaceGroup >
+    [[nodiscard]] std::vector< SurfaceGroup >
         find_surface_groups_order( const ColumnSamplingContext& context,
             absl::Span< const SurfaceGroup > groups,
             double bottom_z );

@@ -12,8 +12,6 @@
 #include <tessark/geometry/point.h>
 #include <tessark/model/structural_model.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 #include "pillars/pillar.h"
 
 namespace brevane::internal
@@ -36,7 +34,7 @@ namespace brevane::internal
     // meeting only some groups (pinch-outs, erosion), faults with several
     // blocks on one side (relays) and blocks seen from several faults
     // (grabens, horsts) need nothing special.
-    class VARNHOLT_PILLAR_EXPORT SurfaceGroupsOrderSearch
+    class SurfaceGroupsOrderSearch
     {
     public:
         // The groups to order, as compute_surface_groups gives them.

@@ -1,4 +1,4 @@
-#include <pillar/background_surface_metric_decimator.h>
+#include "top_surface/background_surface_metric_decimator.h"
 
 #include <tessark/geometry/distance.h>
 

@@ -2,13 +2,11 @@
 
 #include <halven/decimation/triangulated_surface_internal_distance_improvement_simulator.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 namespace brevane::internal
 {
     // The judge of the plan view's optimisation: a triangle's quality is its
     // minimal internal distance (its smallest height).
-    class VARNHOLT_PILLAR_EXPORT BackgroundSurfaceQualityOptimizer
+    class BackgroundSurfaceQualityOptimizer
         : public TriangulatedSurfaceInternalDistanceImprovementSimulator< 2 >
     {
     public:

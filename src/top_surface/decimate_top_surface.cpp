@@ -11,7 +11,7 @@
 
 #include <halven/decimation/optimize_background_surface_elements.h>
 
-#include <pillar/background_surface_metric_decimator.h>
+#include "top_surface/background_surface_metric_decimator.h"
 
 #include "top_surface/background_surface_quality_optimizer.h"
 #include "top_surface/metric_based_decimator.h"

@@ -2,8 +2,7 @@
 
 #include <halven/background/background_surface.h>
 
-#include <pillar/metric.h>
-#include <pillar/varnholt_pillar_export.h>
+#include "top_surface/top_surface_metric.h"
 
 #include "pillars/pillar_context.h"
 
@@ -25,7 +24,7 @@ namespace brevane::internal
     // to the vertices that kept their place, compacts the plan view and
     // splits the inner edges that bridge two traces. Returns the pillars
     // under the final vertex indices.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT PillarMap decimate_top_surface(
+    [[nodiscard]] PillarMap decimate_top_surface(
         const PillarModelContext& context,
         const ModifiablePlanView& plan_view,
         const PillarMap& pillars,

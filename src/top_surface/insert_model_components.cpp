@@ -7,7 +7,7 @@
 #include <tessark/mesh/point_set_builder.h>
 #include <tessark/mesh/triangulated_surface_builder.h>
 
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 
 namespace brevane
 {

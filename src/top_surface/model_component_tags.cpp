@@ -1,4 +1,4 @@
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 
 #include <algorithm>
 

@@ -2,8 +2,7 @@
 
 #include <tessark/model/brep_builder.h>
 
-#include <pillar/top_surface_plan_view.h>
-#include <pillar/varnholt_pillar_export.h>
+#include "top_surface/top_surface_plan_view.h"
 
 namespace brevane::internal
 {
@@ -12,6 +11,6 @@ namespace brevane::internal
     // model boundary in neither list), a triangulated surface for every
     // other surface, a hybrid solid for each block. Unique vertices bound to
     // the old meshes are unbound.
-    VARNHOLT_PILLAR_EXPORT void reset_model_meshes(
+    void reset_model_meshes(
         const TopSurfaceContext& context, BRepBuilder& builder );
 } // namespace brevane::internal

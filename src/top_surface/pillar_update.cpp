@@ -4,7 +4,7 @@
 
 #include <absl/container/flat_hash_map.h>
 
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 
 #include "pillars/parallel_pillars.h"
 
@@ -90,7 +90,8 @@ namespace brevane::internal
                 const auto side_wall =
                     is_model_boundary_surface( tags, surface )
                     && !is_top_or_bottom_surface( tags, surface );
-                if( !side_wall && !contains( surfaces, incidence.id() ) )
+                if( !side_wall && !is_vertical_fault( context, incidence.id() )
+                    && !contains( surfaces, incidence.id() ) )
                 {
                     surfaces.push_back( incidence.id() );
                 }

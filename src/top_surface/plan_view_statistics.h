@@ -2,8 +2,6 @@
 
 #include <halven/background/background_surface.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 namespace brevane::internal
 {
     // What a plan view looks like, for reports: its size, the edges that
@@ -17,6 +15,6 @@ namespace brevane::internal
         double minimal_angle{ 0 };
     };
 
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT PlanViewStatistics
+    [[nodiscard]] PlanViewStatistics
         plan_view_statistics( const BackgroundSurface& background );
 } // namespace brevane::internal

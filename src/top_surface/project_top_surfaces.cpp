@@ -9,7 +9,7 @@
 #include <absl/container/flat_hash_map.h>
 
 #include <halven/background/background_surface_builder.h>
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 #include <tessark/geometry/predicates.h>
 #include <tessark/mesh/triangulated_surface_builder.h>
 

@@ -10,8 +10,6 @@
 
 #include <halven/background/background_surface.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 namespace brevane::internal
 {
     // How the traces of the model lines cut a plan view into regions.
@@ -31,7 +29,7 @@ namespace brevane::internal
         }
 
         // The vertices joined to a vertex, in the order the edges were made.
-        [[nodiscard]] VARNHOLT_PILLAR_EXPORT std::vector< index_t > neighbours(
+        [[nodiscard]] std::vector< index_t > neighbours(
             index_t vertex ) const;
 
         std::unique_ptr< Graph > graph;
@@ -48,6 +46,6 @@ namespace brevane::internal
     // The regions and line sets of the plan view, regions numbered by a
     // breadth-first walk from each triangle not yet reached, in triangle
     // order. Linear in the size of the plan view.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT RegionGraph build_region_graph(
+    [[nodiscard]] RegionGraph build_region_graph(
         const BackgroundSurface& background );
 } // namespace brevane::internal

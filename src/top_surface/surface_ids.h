@@ -7,8 +7,7 @@
 
 #include <halven/background/background_surface.h>
 
-#include <pillar/top_surface_plan_view.h>
-#include <pillar/varnholt_pillar_export.h>
+#include "top_surface/top_surface_plan_view.h"
 
 namespace brevane::internal
 {
@@ -28,7 +27,7 @@ namespace brevane::internal
     // A surface without boundary lines has nowhere to start from and gets
     // no triangle. Throws a TessarkException naming the surface and the line
     // when the starting line has no trace in the plan view.
-    VARNHOLT_PILLAR_EXPORT void assign_surface_ids(
+    void assign_surface_ids(
         const TopSurfaceContext& context, const BackgroundSurface& background,
         VariableAttribute< std::vector< uuid > >& surface_ids );
 } // namespace brevane::internal

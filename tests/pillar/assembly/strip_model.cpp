@@ -4,7 +4,7 @@
 
 #include <tessark/mesh/polygonal_surface.h>
 
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 
 #include "support/mesh_fixtures.h"
 

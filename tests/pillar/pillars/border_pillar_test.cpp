@@ -10,7 +10,7 @@
 #include <tessark/geometry/barycentric_coordinates.h>
 #include <tessark/geometry/distance.h>
 
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 #include <samples/small_sample_models.h>
 
 #include "border_pillar_fixtures.h"

@@ -5,8 +5,8 @@
 
 #include <tessark/model/model_meshes_aabb_tree.h>
 
-#include <pillar/metric.h>
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_metric.h"
+#include "top_surface/top_surface_plan_view.h"
 
 #include <samples/sample_model.h>
 

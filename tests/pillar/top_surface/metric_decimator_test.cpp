@@ -10,7 +10,7 @@
 #include <halven/background/background_surface_modifier.h>
 #include <halven/decimation/optimize_background_surface_elements.h>
 
-#include <pillar/background_surface_metric_decimator.h>
+#include "top_surface/background_surface_metric_decimator.h"
 
 #include "support/mesh_fixtures.h"
 #include "top_surface/background_surface_quality_optimizer.h"

@@ -4,7 +4,7 @@
 #include <tessark/mesh/triangulated_surface.h>
 #include <tessark/mesh/triangulated_surface_builder.h>
 
-#include <pillar/metric.h>
+#include "top_surface/top_surface_metric.h"
 
 namespace brevane
 {

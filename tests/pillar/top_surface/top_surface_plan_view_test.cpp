@@ -10,7 +10,7 @@
 #include <tessark/mesh/triangulated_surface_builder.h>
 #include <tessark/model/structural_model_builder.h>
 
-#include <pillar/top_surface_plan_view.h>
+#include "top_surface/top_surface_plan_view.h"
 #include <samples/small_sample_models.h>
 
 #include "support/mesh_fixtures.h"

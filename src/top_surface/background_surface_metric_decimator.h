@@ -5,8 +5,7 @@
 
 #include <halven/decimation/background_surface_decimator.h>
 
-#include <pillar/metric.h>
-#include <pillar/varnholt_pillar_export.h>
+#include "top_surface/top_surface_metric.h"
 
 // Decimation of a plan view under its size field, keeping its line traces
 // from stretching.
@@ -17,7 +16,7 @@ namespace brevane::internal
     // beyond 1.2 times the target length at the kept vertex. Trace edges
     // shorter than 0.3 times that length are collapsed without the check:
     // they are the slivers that inserting the traces made.
-    class VARNHOLT_PILLAR_EXPORT BackgroundSurfaceMetricDecimator
+    class BackgroundSurfaceMetricDecimator
         : public BackgroundSurfaceDecimator
     {
     public:
@@ -42,7 +41,7 @@ namespace brevane::internal
     // Offers every edge of the surface to a metric decimator once (an inner
     // edge from both of its triangles), the operator deciding which edges
     // are candidates.
-    VARNHOLT_PILLAR_EXPORT void decimate_background_surface_with_metric(
+    void decimate_background_surface_with_metric(
         BackgroundSurfaceConstraintModifier& modifier,
         const TriangulatedSurfaceDecimatorOperator< 2 >& op,
         const Metric& metric );

@@ -4,8 +4,6 @@
 #include <tessark/mesh/surface_mesh.h>
 #include <tessark/search/regular_grid.h>
 
-#include <pillar/varnholt_pillar_export.h>
-
 namespace brevane::internal
 {
     // The plan view's size field: a regular grid over the top surface and
@@ -31,6 +29,6 @@ namespace brevane::internal
     // smallest value wins), then graded so that the target length grows by
     // at most 1.2 from cell to cell. Throws a TessarkException when the
     // surface has no edge.
-    [[nodiscard]] VARNHOLT_PILLAR_EXPORT Metric create_top_surface_metric(
+    [[nodiscard]] Metric create_top_surface_metric(
         const SurfaceMesh< 2 >& surface );
 } // namespace brevane::internal
