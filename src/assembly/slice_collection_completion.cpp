@@ -31,30 +31,6 @@ namespace brevane::internal
             return bounds_fault && bounds_listed;
         }
 
-        std::optional< index_t > fault_border_vertex(
-            const AssemblyContext& context, const uuid& fault,
-            absl::Span< const uuid > surfaces )
-        {
-            const auto& plan_view = context.background_surface.surface();
-            for( index_t vertex = 0; vertex < plan_view.nb_vertices();
-                 vertex++ )
-            {
-                if( !plan_view.is_vertex_on_border( vertex ) )
-                {
-                    continue;
-                }
-                for( const auto& edge :
-                    context.background_surface.incident_macro_edges( vertex ) )
-                {
-                    if( joins( context, edge.mesh_id, fault, surfaces ) )
-                    {
-                        return vertex;
-                    }
-                }
-            }
-            return std::nullopt;
-        }
-
         std::string fault_name(
             const AssemblyContext& context, const uuid& fault )
         {
@@ -186,15 +162,25 @@ namespace brevane::internal
         add_to_slice_collection( context, added, collection );
     }
 
-    std::optional< index_t > fault_top_border_vertex(
-        const AssemblyContext& context, const uuid& fault )
+    std::optional< index_t > fault_border_vertex( const AssemblyContext& context,
+        const uuid& fault, absl::Span< const uuid > surfaces )
     {
-        return fault_border_vertex( context, fault, context.top_surfaces );
-    }
-
-    std::optional< index_t > fault_bottom_border_vertex(
-        const AssemblyContext& context, const uuid& fault )
-    {
-        return fault_border_vertex( context, fault, context.bottom_surfaces );
+        const auto& plan_view = context.background_surface.surface();
+        for( index_t vertex = 0; vertex < plan_view.nb_vertices(); vertex++ )
+        {
+            if( !plan_view.is_vertex_on_border( vertex ) )
+            {
+                continue;
+            }
+            for( const auto& edge :
+                context.background_surface.incident_macro_edges( vertex ) )
+            {
+                if( joins( context, edge.mesh_id, fault, surfaces ) )
+                {
+                    return vertex;
+                }
+            }
+        }
+        return std::nullopt;
     }
 } // namespace brevane::internal

@@ -33,12 +33,9 @@ namespace brevane::internal
         const uuid& collection );
 
     // The first border vertex of the plan view, in index order, with an
-    // incident line that bounds both an item of the fault and a top (for
-    // the bottom one: a bottom) surface; none when no vertex has one.
-    [[nodiscard]] std::optional< index_t >
-    fault_top_border_vertex(
-        const AssemblyContext& context, const uuid& fault );
-    [[nodiscard]] std::optional< index_t >
-    fault_bottom_border_vertex(
-        const AssemblyContext& context, const uuid& fault );
+    // incident line that bounds both an item of the fault and one of the
+    // surfaces (the top or the bottom ones); none when no vertex has one.
+    [[nodiscard]] std::optional< index_t > fault_border_vertex(
+        const AssemblyContext& context, const uuid& fault,
+        absl::Span< const uuid > surfaces );
 } // namespace brevane::internal

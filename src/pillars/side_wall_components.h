@@ -29,11 +29,10 @@ namespace brevane::internal
     // same order in every run.
     using LineSet = absl::btree_set< uuid >;
 
+    // The surface is in the top or the bottom list.
     [[nodiscard]] bool is_top_or_bottom_surface(
         const SideWallContext& context, const uuid& surface );
 
-    // A surface of a "ModelBoundary" collection that is neither a top nor a
-    // bottom surface.
     // A model boundary: in a "ModelBoundary" collection, or one of the top
     // or bottom surfaces the caller named (which bound the model whatever
     // their collections), so that walls meet the top and the bottom also
@@ -41,6 +40,8 @@ namespace brevane::internal
     [[nodiscard]] bool is_model_boundary(
         const SideWallContext& context, const uuid& surface );
 
+    // A surface of a "ModelBoundary" collection that is neither a top nor a
+    // bottom surface.
     [[nodiscard]] bool is_side_wall(
         const SideWallContext& context, const uuid& surface );
 

@@ -23,11 +23,6 @@ namespace brevane::internal
     // walk over the graph is the same in every run.
     struct RegionGraph
     {
-        [[nodiscard]] bool is_region( index_t vertex ) const
-        {
-            return !triangles[vertex].empty();
-        }
-
         // The vertices joined to a vertex, in the order the edges were made.
         [[nodiscard]] std::vector< index_t > neighbours(
             index_t vertex ) const;

@@ -424,8 +424,8 @@ namespace brevane
             }
             if( error.strip_pillar )
             {
-                const auto vertex =
-                    internal::fault_bottom_border_vertex( context, fault );
+                const auto vertex = internal::fault_border_vertex(
+                    context, fault, context.bottom_surfaces );
                 ASSERT_TRUE( vertex.has_value() );
                 std::erase_if( fixture.pillars[*vertex].intersections,
                     [&context]( const PillarIntersection& intersection )

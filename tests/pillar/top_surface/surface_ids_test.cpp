@@ -161,7 +161,8 @@ namespace brevane
         for( index_t vertex = 0; vertex < regions.graph->nb_vertices();
              vertex++ )
         {
-            if( regions.is_region( vertex ) )
+            // A region has triangles, a line set none.
+            if( !regions.triangles[vertex].empty() )
             {
                 region_vertices.push_back( vertex );
                 EXPECT_TRUE( regions.lines[vertex].empty() );
