@@ -3,9 +3,9 @@
 #include <absl/strings/str_join.h>
 
 #include <pillar/pillar_structural_model_exception.h>
-#include "top_surface/top_surface_plan_view.h"
 
 #include "inspection/input_checks.h"
+#include "top_surface/top_surface_plan_view.h"
 
 namespace brevane
 {
@@ -26,7 +26,9 @@ namespace brevane
         // kept and reported by the first public call.
         try
         {
-            project_top_surfaces();
+            internal::project_top_surfaces(
+                { model, top_surfaces, bottom_surfaces }, *top_surface,
+                background_surface, *z_coordinate_attribute );
         }
         catch( const std::exception& error )
         {
@@ -95,8 +97,10 @@ namespace brevane
             }
         }
         used = true;
-        auto metric = create_top_surface_metric( *top_surface );
-        insert_model_components();
+        auto metric = internal::create_top_surface_metric( *top_surface );
+        internal::insert_model_components(
+            { model, top_surfaces, bottom_surfaces }, *top_surface,
+            background_surface );
         return run_driver( metric, options );
     }
 } // namespace brevane

@@ -12,6 +12,7 @@
 #include <absl/types/span.h>
 
 #include <tessark/basic/attribute.h>
+#include <tessark/geometry/vector.h>
 #include <tessark/mesh/triangulated_surface.h>
 #include <tessark/model/model_meshes_aabb_tree.h>
 #include <tessark/model/structural_model_builder.h>
@@ -20,17 +21,17 @@
 
 #include <pillar/pillar_structural_model_builder.h>
 
-#include "top_surface/top_surface_metric.h"
-
 #include "assembly/assembly_context.h"
 #include "pillars/pillar.h"
+#include "top_surface/top_surface_metric.h"
 
 namespace brevane
 {
     // The builder's state, shared by the inspections and every stage of the
     // build. Operations are grouped by stage; each is defined in the source
-    // file of its stage.
-    class PillarStructuralModelBuilder::Impl
+    // file of its stage. Hidden from the shared library's exports, which its
+    // enclosing class would otherwise give it.
+    class VARNHOLT_PILLAR_NO_EXPORT PillarStructuralModelBuilder::Impl
     {
     public:
         Impl( StructuralModel& model, absl::Span< const uuid > top_surfaces,
@@ -68,14 +69,6 @@ namespace brevane
         [[nodiscard]] PointsTooFarFromTopographyBoundaryInspectionResult
         inspect_points_too_far() const;
 
-        // Plan view of the top surfaces.
-        void project_top_surfaces();
-        [[nodiscard]] internal::Metric create_top_surface_metric(
-            const SurfaceMesh< 2 >& surface ) const;
-        // Inserts corners and non-lateral lines into the plan view, then
-        // cleans it.
-        void insert_model_components();
-
         // The build driver: the stages in order, each announced by one
         // trace line. Stages 1 to 4 (search trees, surface groups order,
         // pillars, decimation of the plan view) only read the model; from
@@ -92,8 +85,11 @@ namespace brevane
         // walls, model update; then, when the options ask for it, the cells
         // of the blocks; the surfaces of `facing_down` are rebuilt facing
         // down. Returns the slice collection order.
+        // vertical_fault_areas: twice the vector area of each vertical fault
+        // surface's input mesh, the side its rebuilt wall faces.
         std::vector< uuid > rebuild_model( absl::Span< const Pillar > pillars,
             const absl::flat_hash_set< uuid >& facing_down,
+            const absl::flat_hash_map< uuid, Vector3D >& vertical_fault_areas,
             const PillarStructuralModelOptions& options );
 
         StructuralModel& model;

@@ -1,4 +1,4 @@
-#include "builder/pillar_structural_model_builder_impl.h"
+#include "top_surface/top_surface_plan_view.h"
 
 #include <halven/background/background_surface_builder.h>
 #include <halven/background/background_surface_inserter.h>
@@ -7,17 +7,8 @@
 #include <tessark/mesh/point_set_builder.h>
 #include <tessark/mesh/triangulated_surface_builder.h>
 
-#include "top_surface/top_surface_plan_view.h"
-
 namespace brevane
 {
-    void PillarStructuralModelBuilder::Impl::insert_model_components()
-    {
-        internal::insert_model_components(
-            { model, top_surfaces, bottom_surfaces }, *top_surface,
-            background_surface );
-    }
-
     void internal::insert_model_components( const TopSurfaceContext& context,
         TriangulatedSurface< 2 >& top_surface,
         BackgroundSurface& background_surface )

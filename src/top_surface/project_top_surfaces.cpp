@@ -1,4 +1,4 @@
-#include "builder/pillar_structural_model_builder_impl.h"
+#include "top_surface/top_surface_plan_view.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,6 @@
 #include <absl/container/flat_hash_map.h>
 
 #include <halven/background/background_surface_builder.h>
-#include "top_surface/top_surface_plan_view.h"
 #include <tessark/geometry/predicates.h>
 #include <tessark/mesh/triangulated_surface_builder.h>
 
@@ -140,13 +139,6 @@ namespace brevane
             return triangles;
         }
     } // namespace
-
-    void PillarStructuralModelBuilder::Impl::project_top_surfaces()
-    {
-        internal::project_top_surfaces(
-            { model, top_surfaces, bottom_surfaces }, *top_surface,
-            background_surface, *z_coordinate_attribute );
-    }
 
     void internal::project_top_surfaces( const TopSurfaceContext& context,
         TriangulatedSurface< 2 >& top_surface,

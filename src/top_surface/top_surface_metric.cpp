@@ -1,16 +1,13 @@
-#include "builder/pillar_structural_model_builder_impl.h"
+#include "top_surface/top_surface_metric.h"
 
 #include <algorithm>
 #include <limits>
 
+#include <tessark/basic/tessark_exception.h>
+#include <tessark/geometry/basic_objects.h>
+
 namespace brevane
 {
-    internal::Metric PillarStructuralModelBuilder::Impl::create_top_surface_metric(
-        const SurfaceMesh< 2 >& surface ) const
-    {
-        return internal::create_top_surface_metric( surface );
-    }
-
     internal::Metric internal::create_top_surface_metric(
         const SurfaceMesh< 2 >& surface )
     {
