@@ -13,6 +13,11 @@ namespace brevane::test
             std::vector< std::string > options;
         };
 
+        void PrintTo( const HelpCase& help, std::ostream* out )
+        {
+            *out << help.command;
+        }
+
         class HelpTest : public ToolTest,
                          public ::testing::WithParamInterface< HelpCase >
         {
@@ -47,10 +52,7 @@ namespace brevane::test
                         "--output", "--json", "--quiet", "--verbose" } },
                 HelpCase{ "convert", { "--output", "--quiet" } },
                 HelpCase{ "export", { "--tsurf", "--quiet" } } ),
-            []( const ::testing::TestParamInfo< HelpCase >& info )
-            {
-                return info.param.command;
-            } );
+            ::testing::PrintToStringParamName() );
 
         TEST_F( ToolTest, HelpWithoutCommandListsEveryCommand )
         {

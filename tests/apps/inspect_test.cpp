@@ -38,6 +38,11 @@ namespace brevane::test
             std::string record;
         };
 
+        void PrintTo( const DefectCase& defect, std::ostream* out )
+        {
+            *out << defect.defect;
+        }
+
         class InspectDefectTest
             : public ToolTest,
               public ::testing::WithParamInterface< DefectCase >

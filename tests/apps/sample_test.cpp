@@ -39,6 +39,11 @@ namespace brevane::test
             std::string faults;
         };
 
+        void PrintTo( const SampleCase& shape, std::ostream* out )
+        {
+            *out << shape.horizons << "_horizons_" << shape.faults << "_faults";
+        }
+
         class SampleTest : public ToolTest,
                            public ::testing::WithParamInterface< SampleCase >
         {
@@ -67,11 +72,7 @@ namespace brevane::test
         INSTANTIATE_TEST_SUITE_P( Shapes, SampleTest,
             ::testing::Values( SampleCase{ "1", "0" }, SampleCase{ "2", "1" },
                 SampleCase{ "3", "2" } ),
-            []( const ::testing::TestParamInfo< SampleCase >& info )
-            {
-                return info.param.horizons + "_horizons_" + info.param.faults
-                       + "_faults";
-            } );
+            ::testing::PrintToStringParamName() );
 
         TEST_F( ToolTest, SeedDecidesTheTopography )
         {

@@ -82,6 +82,11 @@ namespace brevane
             std::string message;
         };
 
+        void PrintTo( const BadDescriptionCase& test_case, std::ostream* out )
+        {
+            *out << test_case.name;
+        }
+
         class ParseBadDescription
             : public testing::TestWithParam< BadDescriptionCase >
         {
@@ -164,8 +169,5 @@ namespace brevane
             BadDescriptionCase{ "BlockSurfaceNotAName",
                 with_block( R"({ "name": "b", "surfaces": [ 1 ] })" ),
                 " blocks[0]: \"surfaces\" must hold surface names" } ),
-        []( const testing::TestParamInfo< BadDescriptionCase >& info )
-        {
-            return info.param.name;
-        } );
+        testing::PrintToStringParamName() );
 } // namespace brevane

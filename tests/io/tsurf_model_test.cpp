@@ -283,6 +283,11 @@ namespace brevane
             std::string message;
         };
 
+        void PrintTo( const BadImportCase& test_case, std::ostream* out )
+        {
+            *out << test_case.name;
+        }
+
         class ImportBadTSurfModel
             : public testing::TestWithParam< BadImportCase >
         {
@@ -346,10 +351,7 @@ namespace brevane
                 R"({ "surfaces": [ { "file": "top.ts", "role": "topography" } ],
                     "blocks": [ { "name": "b", "surfaces": [ "top", "top" ] } ] })",
                 " blocks[0] (\"b\"): surface \"top\" is listed twice" } ),
-        []( const testing::TestParamInfo< BadImportCase >& info )
-        {
-            return info.param.name;
-        } );
+        testing::PrintToStringParamName() );
 
     TEST( ImportTSurfModel, MissingDescriptionIsNamed )
     {

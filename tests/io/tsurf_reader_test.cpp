@@ -29,6 +29,11 @@ namespace brevane
             std::vector< ExpectedPart > parts;
         };
 
+        void PrintTo( const ReadCase& test_case, std::ostream* out )
+        {
+            *out << test_case.name;
+        }
+
         const std::vector< std::array< double, 3 > > UNIT_TRIANGLE{ { 0, 0, 0 },
             { 1, 0, 0 }, { 0, 1, 0 } };
 
@@ -153,10 +158,7 @@ namespace brevane
                 "GOCAD TSurf 1\nVRTX 1 7 7 7\nVRTX 2 0 0 0\nVRTX 3 1 0 0\n"
                 "VRTX 4 0 1 0\nTRGL 2 3 4\nEND\n",
                 { { "file_stem", UNIT_TRIANGLE, { { 0, 1, 2 } } } } } ),
-        []( const testing::TestParamInfo< ReadCase >& info )
-        {
-            return info.param.name;
-        } );
+        testing::PrintToStringParamName() );
 
     namespace
     {
@@ -167,6 +169,11 @@ namespace brevane
             index_t line;
             std::string message;
         };
+
+        void PrintTo( const MalformedCase& test_case, std::ostream* out )
+        {
+            *out << test_case.name;
+        }
 
         class ReadMalformedTSurf
             : public testing::TestWithParam< MalformedCase >
@@ -257,10 +264,7 @@ namespace brevane
             MalformedCase{ "HeaderNeverClosedWithCrOnly",
                 "GOCAD TSurf 1\rHEADER {\rname: open\rVRTX 1 0 0 0\r", 2,
                 "never closed" } ),
-        []( const testing::TestParamInfo< MalformedCase >& info )
-        {
-            return info.param.name;
-        } );
+        testing::PrintToStringParamName() );
 
     TEST( ReadTSurfFile, ReadsAFileAndNamesAMissingOne )
     {

@@ -108,6 +108,11 @@ namespace brevane
             std::string message;
         };
 
+        void PrintTo( const BadPartCase& test_case, std::ostream* out )
+        {
+            *out << test_case.name;
+        }
+
         class WriteBadTSurfPart : public testing::TestWithParam< BadPartCase >
         {
         };
@@ -156,8 +161,5 @@ namespace brevane
                 "Part 1 (\"\") needs a name on one line" },
             BadPartCase{ "NameOnTwoLines", triangle_part( "a\nb", { 0, 1, 2 } ),
                 "needs a name on one line" } ),
-        []( const testing::TestParamInfo< BadPartCase >& info )
-        {
-            return info.param.name;
-        } );
+        testing::PrintToStringParamName() );
 } // namespace brevane

@@ -33,12 +33,12 @@ namespace brevane
             bool alternate_dips{ false };
         };
 
-        std::string case_name( const testing::TestParamInfo< BuildCase >& info )
+        void PrintTo( const BuildCase& build_case, std::ostream* out )
         {
-            return absl::StrCat( "H", info.param.nb_horizons, "_F",
-                info.param.nb_faults, "_T", info.param.target_top_triangles,
-                info.param.hills_amplitude == 0 ? "_flat" : "",
-                info.param.alternate_dips ? "_alternate" : "" );
+            *out << absl::StrCat( "H", build_case.nb_horizons, "_F",
+                build_case.nb_faults, "_T", build_case.target_top_triangles,
+                build_case.hills_amplitude == 0 ? "_flat" : "",
+                build_case.alternate_dips ? "_alternate" : "" );
         }
 
         class BuildOnSamples : public testing::TestWithParam< BuildCase >
@@ -158,7 +158,7 @@ namespace brevane
             BuildCase{ 3, 2, 800, 2 }, BuildCase{ 4, 1, 200, 2 },
             BuildCase{ 5, 2, 2000, 2 }, BuildCase{ 5, 0, 60, 0 },
             BuildCase{ 2, 2, 200, 2, true }, BuildCase{ 3, 3, 800, 2, true } ),
-        case_name );
+        testing::PrintToStringParamName() );
 } // namespace brevane
 
 namespace brevane
@@ -171,6 +171,11 @@ namespace brevane
             std::function< void( SampleModelParameters& ) > parameters;
             std::function< void( SampleModel& ) > edit;
         };
+
+        void PrintTo( const VariantCase& test_case, std::ostream* out )
+        {
+            *out << test_case.name;
+        }
 
         class BuildOnModelVariants
             : public testing::TestWithParam< VariantCase >
@@ -232,10 +237,7 @@ namespace brevane
                             sample.model.surface( id ), horizon );
                     }
                 } } ),
-        []( const testing::TestParamInfo< VariantCase >& info )
-        {
-            return info.param.name;
-        } );
+        testing::PrintToStringParamName() );
 
     // A vertical fault is met along a segment by the pillars on its trace,
     // which the build does not handle: the inspection lists it among the

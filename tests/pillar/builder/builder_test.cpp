@@ -174,6 +174,23 @@ namespace brevane
             std::string message;
         };
 
+        // The defect's name.
+        void PrintTo( const LateDefectCase& defect_case, std::ostream* out )
+        {
+            switch( defect_case.defect )
+            {
+            case LateDefect::block_outside_fault_block:
+                *out << "block_outside_fault_block";
+                return;
+            case LateDefect::missing_side_wall_line:
+                *out << "missing_side_wall_line";
+                return;
+            case LateDefect::horizon_without_block:
+                *out << "horizon_without_block";
+                return;
+            }
+        }
+
         void introduce( LateDefect defect, SampleModel& sample )
         {
             StructuralModelBuilder builder{ sample.model };
@@ -280,19 +297,7 @@ namespace brevane
             LateDefectCase{ LateDefect::horizon_without_block,
                 "Building block meshes",
                 "0 blocks are bounded by both surfaces instead of one" } ),
-        []( const testing::TestParamInfo< LateDefectCase >& info )
-        {
-            switch( info.param.defect )
-            {
-            case LateDefect::block_outside_fault_block:
-                return std::string{ "block_outside_fault_block" };
-            case LateDefect::missing_side_wall_line:
-                return std::string{ "missing_side_wall_line" };
-            case LateDefect::horizon_without_block:
-                break;
-            }
-            return std::string{ "horizon_without_block" };
-        } );
+        testing::PrintToStringParamName() );
 
     TEST(
         PillarStructuralModelBuilder, reports_construction_failures_by_surface )

@@ -13,6 +13,7 @@
 #include <samples/small_sample_models.h>
 
 #include "pillar/support/pillar_stage_fixture.h"
+#include "pillar/support/sample_case.h"
 #include "pillars/surface_groups.h"
 
 namespace brevane
@@ -243,33 +244,17 @@ namespace brevane
 
     namespace
     {
-        struct PillarCase
-        {
-            index_t nb_horizons;
-            index_t nb_faults;
-            index_t target_top_triangles;
-        };
+        using PillarCase = test::SampleCase;
 
         class PillarsOnSamples : public testing::TestWithParam< PillarCase >
         {
         protected:
             test::PillarStageFixture fixture() const
             {
-                auto parameters = small_sample_parameters(
-                    GetParam().nb_horizons, GetParam().nb_faults );
-                parameters.resolution.target_top_triangles =
-                    GetParam().target_top_triangles;
-                return test::PillarStageFixture{ build_sample_model(
-                    parameters ) };
+                return test::PillarStageFixture{ test::sample_model_of(
+                    GetParam() ) };
             }
         };
-
-        std::string case_name(
-            const testing::TestParamInfo< PillarCase >& info )
-        {
-            return absl::StrCat( "H", info.param.nb_horizons, "_F",
-                info.param.nb_faults, "_T", info.param.target_top_triangles );
-        }
     } // namespace
 
     // Following the surface groups order, every pillar goes down: its
@@ -472,5 +457,5 @@ namespace brevane
     INSTANTIATE_TEST_SUITE_P( FactoryModels, PillarsOnSamples,
         testing::Values( PillarCase{ 1, 0, 24 }, PillarCase{ 2, 1, 60 },
             PillarCase{ 3, 2, 200 }, PillarCase{ 5, 2, 400 } ),
-        case_name );
+        testing::PrintToStringParamName() );
 } // namespace brevane

@@ -11,6 +11,7 @@
 #include <samples/small_sample_models.h>
 
 #include "pillar/support/pillar_stage_fixture.h"
+#include "pillar/support/sample_case.h"
 #include "pillars/surface_groups.h"
 #include "pillars/surface_groups_order_search.h"
 
@@ -18,27 +19,7 @@ namespace brevane
 {
     namespace
     {
-        struct OrderCase
-        {
-            index_t nb_horizons;
-            index_t nb_faults;
-            index_t target_top_triangles;
-        };
-
-        std::string case_name( const testing::TestParamInfo< OrderCase >& info )
-        {
-            return absl::StrCat( "H", info.param.nb_horizons, "_F",
-                info.param.nb_faults, "_T", info.param.target_top_triangles );
-        }
-
-        SampleModel sample_of( const OrderCase& order_case )
-        {
-            auto parameters = small_sample_parameters(
-                order_case.nb_horizons, order_case.nb_faults );
-            parameters.resolution.target_top_triangles =
-                order_case.target_top_triangles;
-            return build_sample_model( parameters );
-        }
+        using OrderCase = test::SampleCase;
 
         // The order of a sample model by names: faults dip towards x max,
         // so the block on the x max side of each fault lies above it. From
@@ -84,7 +65,8 @@ namespace brevane
     TEST_P( SurfaceGroupsOrderOnSamples, ListsEachBlockThenTheFaultBelowIt )
     {
         const auto& order_case = GetParam();
-        const test::PillarStageFixture fixture{ sample_of( order_case ) };
+        const test::PillarStageFixture fixture{ test::sample_model_of(
+            order_case ) };
         const auto expected_size =
             order_case.nb_horizons * ( order_case.nb_faults + 1 )
             + order_case.nb_faults;
@@ -100,7 +82,8 @@ namespace brevane
     TEST_P( SurfaceGroupsOrderOnSamples, DoesNotDependOnTheSamplingOrder )
     {
         const auto& order_case = GetParam();
-        const test::PillarStageFixture fixture{ sample_of( order_case ) };
+        const test::PillarStageFixture fixture{ test::sample_model_of(
+            order_case ) };
         const auto& plan_view = *fixture.plan.surface;
         const auto nb_triangles = plan_view.nb_polygons();
         std::vector< index_t > triangles( nb_triangles );
@@ -149,7 +132,7 @@ namespace brevane
             OrderCase{ 2, 0, 24 }, OrderCase{ 2, 1, 24 }, OrderCase{ 2, 2, 24 },
             OrderCase{ 3, 1, 200 }, OrderCase{ 4, 2, 60 },
             OrderCase{ 5, 0, 60 }, OrderCase{ 5, 2, 400 } ),
-        case_name );
+        testing::PrintToStringParamName() );
 
     TEST(
         SurfaceGroupsOrder, EmptyWithoutHorizonItemsOrFaultsAndNoColumnSampled )
@@ -635,6 +618,11 @@ namespace brevane
             std::vector< std::string > order;
         };
 
+        void PrintTo( const FaultPairCase& test_case, std::ostream* out )
+        {
+            *out << test_case.name;
+        }
+
         class FaultPairs : public testing::TestWithParam< FaultPairCase >
         {
         };
@@ -716,7 +704,5 @@ namespace brevane
                 { "horizon_1_block_0", "horizon_2_block_0", "fault_1_piece_0",
                     "horizon_1_block_2", "horizon_2_block_2", "fault_2_piece_0",
                     "horizon_1_block_1", "horizon_2_block_1" } } ),
-        []( const testing::TestParamInfo< FaultPairCase >& info ) {
-            return info.param.name;
-        } );
+        testing::PrintToStringParamName() );
 } // namespace brevane

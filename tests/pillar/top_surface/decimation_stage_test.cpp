@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <absl/strings/str_cat.h>
-
 #include <tessark/search/ray_tracing.h>
 
 #include <samples/sample_model.h>
-#include <samples/small_sample_models.h>
 
 #include "pillar/support/pillar_stage_fixture.h"
+#include "pillar/support/sample_case.h"
 #include "support/mesh_fixtures.h"
 #include "top_surface/border_macro_edges.h"
 #include "top_surface/decimate_top_surface.h"
@@ -18,24 +16,13 @@ namespace brevane
 {
     namespace
     {
-        struct StageCase
-        {
-            index_t nb_horizons;
-            index_t nb_faults;
-            index_t target_top_triangles;
-        };
-
-        std::string case_name( const testing::TestParamInfo< StageCase >& info )
-        {
-            return absl::StrCat( "H", info.param.nb_horizons, "_F",
-                info.param.nb_faults, "_T", info.param.target_top_triangles );
-        }
+        using StageCase = test::SampleCase;
 
         // A factory model whose plan view went through the decimation stage.
         struct DecimatedModel
         {
             explicit DecimatedModel( const StageCase& stage_case )
-                : stage( sample( stage_case ) )
+                : stage( test::sample_model_of( stage_case ) )
             {
                 before = internal::define_pillars_before_decimation(
                     stage.pillars(), stage.top_z, stage.bottom_z );
@@ -54,15 +41,6 @@ namespace brevane
                 after = internal::decimate_top_surface( stage.pillars(),
                     { *stage.plan.surface, stage.plan.background }, before,
                     *stage.metric );
-            }
-
-            static SampleModel sample( const StageCase& stage_case )
-            {
-                auto parameters = small_sample_parameters(
-                    stage_case.nb_horizons, stage_case.nb_faults );
-                parameters.resolution.target_top_triangles =
-                    stage_case.target_top_triangles;
-                return build_sample_model( parameters );
             }
 
             static double area( const TriangulatedSurface< 2 >& surface )
@@ -232,5 +210,5 @@ namespace brevane
             StageCase{ 2, 1, 200 },
             StageCase{ 3, 2, 800 },
             StageCase{ 2, 3, 2000 } ),
-        case_name );
+        testing::PrintToStringParamName() );
 } // namespace brevane

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
-#include <absl/strings/str_cat.h>
 
 #include <tessark/basic/tessark_exception.h>
 #include <tessark/model/structural_model_builder.h>
@@ -16,9 +15,8 @@
 
 #include <halven/background/background_surface_builder.h>
 
-#include <samples/small_sample_models.h>
-
 #include "pillar/support/pillar_stage_fixture.h"
+#include "pillar/support/sample_case.h"
 #include "support/mesh_fixtures.h"
 #include "top_surface/border_macro_edges.h"
 #include "top_surface/region_graph.h"
@@ -322,19 +320,7 @@ namespace brevane
 
     namespace
     {
-        struct SampleCase
-        {
-            index_t nb_horizons;
-            index_t nb_faults;
-            index_t target_top_triangles;
-        };
-
-        std::string sample_case_name(
-            const testing::TestParamInfo< SampleCase >& info )
-        {
-            return absl::StrCat( "H", info.param.nb_horizons, "_F",
-                info.param.nb_faults, "_T", info.param.target_top_triangles );
-        }
+        using test::SampleCase;
 
         bool is_side_wall( const internal::TopSurfaceContext& context,
             const Surface< 3 >& surface )
@@ -388,12 +374,7 @@ namespace brevane
     // that a vertical line through its barycentre meets.
     TEST_P( AssignSurfaceIdsOnSamples, TrianglesListTheSurfacesAboveAndBelow )
     {
-        const auto& sample_case = GetParam();
-        auto parameters = small_sample_parameters(
-            sample_case.nb_horizons, sample_case.nb_faults );
-        parameters.resolution.target_top_triangles =
-            sample_case.target_top_triangles;
-        test::PillarStageFixture fixture{ build_sample_model( parameters ) };
+        test::PillarStageFixture fixture{ test::sample_model_of( GetParam() ) };
         const internal::TopSurfaceContext context{ fixture.sample.model,
             fixture.sample.top_surfaces, fixture.sample.bottom_surfaces };
         const auto pillars = internal::define_pillars_before_decimation(
@@ -423,5 +404,5 @@ namespace brevane
         testing::Values( SampleCase{ 0, 0, 24 }, SampleCase{ 2, 0, 24 },
             SampleCase{ 2, 1, 24 }, SampleCase{ 3, 2, 200 },
             SampleCase{ 3, 3, 400 } ),
-        sample_case_name );
+        testing::PrintToStringParamName() );
 } // namespace brevane
