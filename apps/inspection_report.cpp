@@ -2,10 +2,10 @@
 
 #include <tessark/geometry/predicates.h>
 
-#include "inspection/input_inspections.h"
 #include <pillar/pillar_structural_model_builder.h>
 
 #include "inspection/input_checks.h"
+#include "inspection/input_inspections.h"
 #include "report_format.h"
 
 namespace brevane::cli

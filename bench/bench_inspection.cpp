@@ -5,13 +5,13 @@
 
 #include <samples/sample_model.h>
 
-#include "inspection/input_inspections.h"
 #include <pillar/pillar_structural_model_builder.h>
-#include "top_surface/top_surface_plan_view.h"
 
 #include "factory_benchmark.h"
 #include "inspection/input_checks.h"
+#include "inspection/input_inspections.h"
 #include "inspection/model_fingerprint.h"
+#include "top_surface/top_surface_plan_view.h"
 
 namespace
 {

@@ -10,6 +10,7 @@
 #include <tessark/mesh/triangulated_surface.h>
 
 #include <pillar/pillar_structural_model_inspection_result.h>
+
 #include "top_surface/top_surface_plan_view.h"
 
 // The four checks of a model, one by one, as the builder's inspection runs

@@ -10,7 +10,6 @@
 #include <tessark/geometry/barycentric_coordinates.h>
 #include <tessark/geometry/distance.h>
 
-#include "top_surface/top_surface_plan_view.h"
 #include <samples/small_sample_models.h>
 
 #include "border_pillar_fixtures.h"
@@ -18,6 +17,7 @@
 #include "pillars/border_pillar.h"
 #include "support/geometry_checks.h"
 #include "support/mesh_fixtures.h"
+#include "top_surface/top_surface_plan_view.h"
 
 namespace brevane
 {

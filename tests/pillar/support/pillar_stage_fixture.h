@@ -5,13 +5,12 @@
 
 #include <tessark/model/model_meshes_aabb_tree.h>
 
-#include "top_surface/top_surface_metric.h"
-#include "top_surface/top_surface_plan_view.h"
-
 #include <samples/sample_model.h>
 
 #include "pillars/pillar_context.h"
 #include "pillars/surface_groups_order.h"
+#include "top_surface/top_surface_metric.h"
+#include "top_surface/top_surface_plan_view.h"
 
 namespace brevane::test
 {

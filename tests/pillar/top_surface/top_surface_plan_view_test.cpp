@@ -10,11 +10,11 @@
 #include <tessark/mesh/triangulated_surface_builder.h>
 #include <tessark/model/structural_model_builder.h>
 
-#include "top_surface/top_surface_plan_view.h"
 #include <samples/small_sample_models.h>
 
 #include "support/mesh_fixtures.h"
 #include "support/model_fixtures.h"
+#include "top_surface/top_surface_plan_view.h"
 
 namespace brevane
 {
