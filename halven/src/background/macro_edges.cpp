@@ -1,8 +1,6 @@
 #include <halven/background/macro_edges.h>
 
-#include <algorithm>
-#include <array>
-#include <utility>
+#include <halven/background/edges_around_vertex.h>
 
 #include "background/record_lists.h"
 
@@ -33,34 +31,12 @@ namespace brevane::internal
 
     IncidentMacroEdges MacroEdges::incident_macro_edges( index_t vertex ) const
     {
-        // The neighbours in the order of vertices_around_vertex (around the
-        // fan, for each corner the next vertex then the previous one), each
-        // edge read from its polygon corner rather than looked up by its
-        // vertex pair.
         IncidentMacroEdges result;
-        absl::InlinedVector< index_t, 10 > neighbours;
-        for( const auto& corner : surface_->polygons_around_vertex( vertex ) )
+        for( const auto& [neighbour, edge] :
+            edges_around_vertex( *surface_, vertex ) )
         {
-            const auto next = surface_->next_polygon_vertex( corner );
-            const auto previous = surface_->previous_polygon_vertex( corner );
-            const std::array< std::pair< index_t, PolygonEdge >, 2 > sides{
-                std::pair{ surface_->polygon_vertex( next ),
-                    PolygonEdge{ corner.polygon_id, corner.vertex_id } },
-                std::pair{ surface_->polygon_vertex( previous ),
-                    PolygonEdge{ previous.polygon_id, previous.vertex_id } }
-            };
-            for( const auto& [neighbour, polygon_edge] : sides )
-            {
-                if( std::find( neighbours.begin(), neighbours.end(), neighbour )
-                    != neighbours.end() )
-                {
-                    continue;
-                }
-                neighbours.push_back( neighbour );
-                const auto& records =
-                    edges_->value( surface_->polygon_edge( polygon_edge ) );
-                result.insert( result.end(), records.begin(), records.end() );
-            }
+            const auto& records = edges_->value( edge );
+            result.insert( result.end(), records.begin(), records.end() );
         }
         return result;
     }

@@ -2,6 +2,8 @@
 
 #include <absl/container/flat_hash_set.h>
 
+#include <halven/background/edges_around_vertex.h>
+
 #include "background/modifier_impl.h"
 #include "background/record_lists.h"
 
@@ -60,9 +62,9 @@ namespace brevane::internal
         }
         const auto c = triangles.forward.previous;
         const auto d = triangles.backward.next;
-        const auto from_neighbours = surface.vertices_around_vertex( from );
+        const auto from_edges = edges_around_vertex( surface, fan );
         const auto to_neighbours = surface.vertices_around_vertex( to );
-        for( const auto neighbour : from_neighbours )
+        for( const auto& [neighbour, edge] : from_edges )
         {
             if( neighbour != c && neighbour != d && neighbour != to
                 && contains( to_neighbours, neighbour ) )
@@ -87,9 +89,13 @@ namespace brevane::internal
             }
         }
         absl::InlinedVector< index_t, 4 > chain_edges;
-        for( const auto neighbour : from_neighbours )
+        index_t collapsed_edge{ NO_ID };
+        for( const auto& [neighbour, edge] : from_edges )
         {
-            const auto edge = unique_edge( from, neighbour );
+            if( neighbour == to )
+            {
+                collapsed_edge = edge;
+            }
             if( !background.macro_edges( edge ).empty() )
             {
                 chain_edges.push_back( edge );
@@ -99,8 +105,7 @@ namespace brevane::internal
         {
             return true;
         }
-        if( chain_edges.size() != 2
-            || !contains( chain_edges, unique_edge( from, to ) ) )
+        if( chain_edges.size() != 2 || !contains( chain_edges, collapsed_edge ) )
         {
             return false;
         }
@@ -150,22 +155,14 @@ namespace brevane::internal
         const auto beyond_from_d = adjacent( backward.polygon, backward.local );
         const auto beyond_d_to = adjacent(
             backward.polygon, static_cast< local_index_t >( ( backward.local + 1 ) % 3 ) );
-        struct OldEdge
-        {
-            index_t neighbour;
-            index_t edge;
-        };
-        absl::InlinedVector< OldEdge, 10 > old_edges;
-        for( const auto neighbour : surface.vertices_around_vertex( from ) )
-        {
-            old_edges.push_back( { neighbour, unique_edge( from, neighbour ) } );
-        }
+        const auto old_edges = edges_around_vertex( surface, fan );
 
         set_adjacent_across( beyond_to_c, to, c, beyond_c_from );
         set_adjacent_across( beyond_c_from, from, c, beyond_to_c );
         set_adjacent_across( beyond_from_d, from, d, beyond_d_to );
         set_adjacent_across( beyond_d_to, to, d, beyond_from_d );
         index_t kept_polygon{ NO_ID };
+        PolygonsAroundVertex kept_corners;
         for( const auto& polygon_vertex : fan )
         {
             if( polygon_vertex.polygon_id == forward.polygon
@@ -176,14 +173,28 @@ namespace brevane::internal
             builder.set_polygon_vertex( polygon_vertex, to );
             add_element_records( polygon_vertex.polygon_id, star_records );
             kept_polygon = polygon_vertex.polygon_id;
+            kept_corners.push_back( polygon_vertex );
         }
 
+        // The corners that now hold `to` hold the edges replacing those of
+        // `from`, c and d included.
+        const auto new_edges = edges_around_vertex( surface, kept_corners );
+        const auto replacement_of = [this, &new_edges, to]( index_t neighbour ) {
+            for( const auto& new_edge : new_edges )
+            {
+                if( new_edge.neighbour == neighbour )
+                {
+                    return new_edge.edge;
+                }
+            }
+            return unique_edge( to, neighbour );
+        };
         auto& edge_attributes = surface.edges().edge_attribute_manager();
         for( const auto& old_edge : old_edges )
         {
             if( old_edge.neighbour != to )
             {
-                const auto replacement = unique_edge( to, old_edge.neighbour );
+                const auto replacement = replacement_of( old_edge.neighbour );
                 if( old_edge.neighbour != c && old_edge.neighbour != d )
                 {
                     edge_attributes.assign_attribute_value(

@@ -20,8 +20,8 @@ namespace brevane::internal
         const auto side = corner( edge.polygon_id, edge.edge_id );
         const auto d = corner_of( other, side.next ).previous;
         const auto c = side.previous;
-        if( surface.edges().edge_from_vertices( { c, d } ).has_value()
-            && is_edge_active( *surface.edges().edge_from_vertices( { c, d } ) ) )
+        const auto diagonal = surface.edges().edge_from_vertices( { c, d } );
+        if( diagonal && is_edge_active( *diagonal ) )
         {
             return false;
         }
@@ -66,7 +66,7 @@ namespace brevane::internal
         add_element_records( triangle, both );
         add_element_records( other, both );
         clear_edge_records( old_edge );
-        clear_edge_records( unique_edge( c, d ) );
+        clear_edge_records( surface.polygon_edge( { triangle, next_edge } ) );
         relink( a, triangle );
         relink( b, other );
         relink( c, triangle );

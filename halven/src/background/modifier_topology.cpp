@@ -1,5 +1,7 @@
 #include <tessark/geometry/predicates.h>
 
+#include <halven/background/edges_around_vertex.h>
+
 #include "background/modifier_impl.h"
 #include "background/record_lists.h"
 
@@ -102,10 +104,10 @@ namespace brevane::internal
 
     bool BackgroundSurfaceModifier::Impl::has_chain( index_t vertex ) const
     {
-        for( const auto neighbour : surface.vertices_around_vertex( vertex ) )
+        for( const auto& [neighbour, edge] :
+            edges_around_vertex( surface, vertex ) )
         {
-            if( !background.macro_edges( unique_edge( vertex, neighbour ) )
-                     .empty() )
+            if( !background.macro_edges( edge ).empty() )
             {
                 return true;
             }
