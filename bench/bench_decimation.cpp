@@ -1,4 +1,11 @@
 #include <chrono>
+#include <ctime>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include <absl/container/flat_hash_map.h>
+#include <absl/strings/str_cat.h>
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +36,117 @@ namespace
     {
         return std::chrono::duration< double, std::milli >( Clock::now() - start )
             .count();
+    }
+
+    // The processor time of the calling thread: the decimation runs on one
+    // thread, and its processor time varies much less than its wall time
+    // on a machine that other work shares.
+    double thread_milliseconds()
+    {
+        timespec time{};
+        clock_gettime( CLOCK_THREAD_CPUTIME_ID, &time );
+        return static_cast< double >( time.tv_sec ) * 1e3
+               + static_cast< double >( time.tv_nsec ) * 1e-6;
+    }
+
+    // A digest of what the stage leaves: the plan view's points, triangles
+    // and records, and every pillar. The sample's uuids are new in every
+    // run, so they count by first appearance. Equal digests before and
+    // after a change of the stage show that it still decimates the same way.
+    class StageDigest
+    {
+    public:
+        void add( const void* data, std::size_t size )
+        {
+            const auto* bytes = static_cast< const unsigned char* >( data );
+            for( std::size_t byte = 0; byte < size; byte++ )
+            {
+                hash_ = ( hash_ ^ bytes[byte] ) * 1099511628211ULL;
+            }
+        }
+        template < typename Value >
+        void add( const Value& value )
+        {
+            static_assert( std::is_arithmetic_v< Value > );
+            add( &value, sizeof( Value ) );
+        }
+        void add( const uuid& id )
+        {
+            add( ids_.try_emplace( id, ids_.size() ).first->second );
+        }
+        template < index_t D >
+        void add( const Point< D >& point )
+        {
+            for( index_t axis = 0; axis < D; axis++ )
+            {
+                add( point.value( axis ) );
+            }
+        }
+
+        [[nodiscard]] std::string string() const
+        {
+            return absl::StrCat( "digest ", absl::Hex( hash_ ) );
+        }
+
+    private:
+        std::uint64_t hash_{ 14695981039346656037ULL };
+        absl::flat_hash_map< uuid, std::size_t > ids_;
+    };
+
+    std::string stage_digest( const internal::ModifiablePlanView& plan_view,
+        absl::Span< const Pillar > pillars )
+    {
+        StageDigest digest;
+        const auto& surface = plan_view.surface;
+        const auto& background = plan_view.background;
+        for( index_t vertex = 0; vertex < surface.nb_vertices(); vertex++ )
+        {
+            digest.add( surface.point( vertex ) );
+            for( const auto& record : background.macro_vertices( vertex ) )
+            {
+                digest.add( record.mesh_id );
+                digest.add( record.vertex );
+            }
+        }
+        for( index_t polygon = 0; polygon < surface.nb_polygons(); polygon++ )
+        {
+            for( const auto vertex : surface.polygon_vertices( polygon ) )
+            {
+                digest.add( vertex );
+            }
+            for( const auto& record : background.macro_elements( polygon ) )
+            {
+                digest.add( record.mesh_id );
+                digest.add( record.element );
+            }
+        }
+        for( index_t edge = 0; edge < surface.edges().nb_edges(); edge++ )
+        {
+            for( const auto vertex : surface.edges().edge_vertices( edge ) )
+            {
+                digest.add( vertex );
+            }
+            for( const auto& record : background.macro_edges( edge ) )
+            {
+                digest.add( record.mesh_id );
+                digest.add( record.edge );
+            }
+        }
+        for( const auto& pillar : pillars )
+        {
+            digest.add( pillar.vertex );
+            digest.add( pillar.top );
+            for( const auto& line : pillar.lines )
+            {
+                digest.add( line );
+            }
+            for( const auto& intersection : pillar.intersections )
+            {
+                digest.add( intersection.surface );
+                digest.add( intersection.point );
+            }
+        }
+        return digest.string();
     }
 
     void decimation_stage( benchmark::State& state )
@@ -71,10 +189,13 @@ namespace
             state.ResumeTiming();
 
             auto start = Clock::now();
+            const auto thread_start = thread_milliseconds();
             internal::add_border_macro_edges( plan.background, pillars );
             const auto kept = internal::decimate_top_surface(
                 context, { *plan.surface, plan.background }, pillars, metric );
             state.counters["decimation_ms"] = milliseconds_since( start );
+            state.counters["decimation_cpu_ms"] =
+                thread_milliseconds() - thread_start;
 
             start = Clock::now();
             const auto all_pillars =
@@ -100,6 +221,8 @@ namespace
                 static_cast< double >( before.nb_vertices )
                     - static_cast< double >( after.nb_vertices ),
                 benchmark::Counter::kIsRate );
+            state.SetLabel( stage_digest(
+                { *plan.surface, plan.background }, all_pillars ) );
             state.ResumeTiming();
         }
         state.counters["top_triangles"] = nb_top_triangles;
