@@ -1,6 +1,11 @@
 #include "top_surface/background_surface_metric_decimator.h"
 
+#include <algorithm>
+
 #include <tessark/geometry/distance.h>
+
+#include <halven/background/edges_around_vertex.h>
+#include <halven/decimation/removable_polygon_edges.h>
 
 namespace brevane::internal
 {
@@ -24,17 +29,14 @@ namespace brevane::internal
             const auto b = edge.vertices[1];
             const auto& b_point = surface.point( b );
             const auto target = metric.grid_metric.metric( b_point, Vector2D{} );
-            const auto& edges = surface.edges();
-            const auto collapsed = edges.edge_from_vertices( { a, b } ).value();
-            if( background.macro_edges( collapsed ).empty()
+            if( background.macro_edges( collapsed_edge( surface, edge ) ).empty()
                 || point_point_distance( surface.point( a ), b_point )
                        < 0.3 * target )
             {
                 return false;
             }
-            for( const auto c : surface.vertices_around_vertex( a ) )
+            for( const auto& [c, neighbour] : edges_around_vertex( surface, a ) )
             {
-                const auto neighbour = edges.edge_from_vertices( { a, c } ).value();
                 if( !background.macro_edges( neighbour ).empty()
                     && point_point_distance( b_point, surface.point( c ) )
                            > 1.2 * target )
@@ -46,6 +48,21 @@ namespace brevane::internal
         }
 
     private:
+        // The unique edge of the oriented edge: the one its polygon edge
+        // holds, which the orchestrator found just before; searched by its
+        // vertex pair if that polygon edge no longer joins them.
+        [[nodiscard]] static index_t collapsed_edge(
+            const TriangulatedSurface2D& surface, const OrientedEdge& edge )
+        {
+            const auto ends = surface.polygon_edge_vertices( edge.polygon_edge );
+            if( std::minmax( ends[0], ends[1] )
+                == std::minmax( edge.vertices[0], edge.vertices[1] ) )
+            {
+                return surface.polygon_edge( edge.polygon_edge );
+            }
+            return surface.edges().edge_from_vertices( edge.vertices ).value();
+        }
+
         BackgroundSurfaceConstraintModifier& modifier;
         const Metric& metric;
     };
@@ -78,7 +95,9 @@ namespace brevane::internal
         const Metric& metric )
     {
         BackgroundSurfaceMetricDecimator decimator{ modifier, op, metric };
+        // The same decimation as over all polygon edges: the others join
+        // two vertices this decimator never removes.
         decimator.apply(
-            all_polygon_edges( modifier.modifiable_surface().first ) );
+            removable_polygon_edges( modifier.modifiable_background().first ) );
     }
 } // namespace brevane::internal
