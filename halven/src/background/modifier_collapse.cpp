@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include <absl/container/flat_hash_set.h>
 
@@ -147,6 +148,8 @@ namespace brevane::internal
         const auto& backward = triangles.backward;
         const auto c = forward.previous;
         const auto d = backward.next;
+        const std::array< bool, 3 > on_border{ surface.is_vertex_on_border( to ),
+            surface.is_vertex_on_border( c ), surface.is_vertex_on_border( d ) };
         // forward = (from, to, c), backward = (from, d, to).
         const auto beyond_to_c = adjacent(
             forward.polygon, static_cast< local_index_t >( ( forward.local + 1 ) % 3 ) );
@@ -210,8 +213,8 @@ namespace brevane::internal
         mark_vertex_deleted( from );
         builder.set_polygon_around_vertex( from, PolygonVertex{} );
         tracker_.merge( from, to );
-        relink( to, kept_polygon );
-        relink( c, beyond_c_from );
-        relink( d, beyond_from_d );
+        relink( to, kept_polygon, on_border[0] );
+        relink( c, beyond_c_from, on_border[1] );
+        relink( d, beyond_from_d, on_border[2] );
     }
 } // namespace brevane::internal

@@ -54,6 +54,9 @@ namespace brevane::internal
         const auto old_edge = surface.polygon_edge( edge );
         MacroElements both{ background.macro_elements( triangle ) };
         detail::add_records( both, background.macro_elements( other ) );
+        const std::array< bool, 4 > on_border{ surface.is_vertex_on_border( a ),
+            surface.is_vertex_on_border( b ), surface.is_vertex_on_border( c ),
+            surface.is_vertex_on_border( d ) };
 
         // (a, b, c) becomes (a, d, c) and (b, a, d) becomes (b, c, d).
         builder.set_polygon_vertex( { triangle, next_edge }, d );
@@ -67,10 +70,10 @@ namespace brevane::internal
         add_element_records( other, both );
         clear_edge_records( old_edge );
         clear_edge_records( surface.polygon_edge( { triangle, next_edge } ) );
-        relink( a, triangle );
-        relink( b, other );
-        relink( c, triangle );
-        relink( d, triangle );
+        relink( a, triangle, on_border[0] );
+        relink( b, other, on_border[1] );
+        relink( c, triangle, on_border[2] );
+        relink( d, triangle, on_border[3] );
         return { triangle, next_edge };
     }
 

@@ -101,6 +101,11 @@ namespace brevane::internal
         // Stores the vertex's incident corner from a live polygon holding
         // it, rotated to the border when the vertex is on it.
         void relink( index_t vertex, index_t polygon );
+        // The same for a vertex whose place, on the border or inside, was
+        // read before a change that keeps the border as it is (a collapse
+        // of an inner vertex, a flip): the fan of an inner vertex is closed,
+        // so the walk would stop at its corner in the polygon.
+        void relink( index_t vertex, index_t polygon, bool on_border );
         [[nodiscard]] MacroEdgeRecords edge_records( index_t edge ) const;
         void add_edge_records( index_t edge, const MacroEdgeRecords& list );
         void clear_edge_records( index_t edge );

@@ -174,6 +174,18 @@ namespace brevane::internal
         builder.set_polygon_adjacent( other, edge.polygon_id );
     }
 
+    void BackgroundSurfaceModifier::Impl::relink(
+        index_t vertex, index_t polygon, bool on_border )
+    {
+        if( on_border )
+        {
+            relink( vertex, polygon );
+            return;
+        }
+        const auto start = corner_of( polygon, vertex );
+        builder.set_polygon_around_vertex( vertex, { start.polygon, start.local } );
+    }
+
     void BackgroundSurfaceModifier::Impl::relink( index_t vertex, index_t polygon )
     {
         const auto start = corner_of( polygon, vertex );

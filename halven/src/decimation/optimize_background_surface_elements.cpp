@@ -159,11 +159,14 @@ namespace brevane::internal
                 {
                     return;
                 }
-                const auto [a, b] = surface_.polygon_edge_vertices( edge );
-                const auto c = surface_.polygon_edge_vertex(
-                    surface_.next_polygon_edge( edge ), 1 );
-                const auto d = surface_.polygon_edge_vertex(
-                    surface_.next_polygon_edge( *twin ), 1 );
+                // (a, b, c) from the edge's corner on, d opposite to it in
+                // the twin triangle.
+                const auto corners = surface_.polygon_vertices( edge.polygon_id );
+                const auto a = corners[edge.edge_id];
+                const auto b = corners[( edge.edge_id + 1 ) % 3];
+                const auto c = corners[( edge.edge_id + 2 ) % 3];
+                const auto d = surface_.polygon_vertex( { twin->polygon_id,
+                    static_cast< local_index_t >( ( twin->edge_id + 2 ) % 3 ) } );
                 simulator_.start_simulation();
                 if( !simulator_.evaluate_triangle( surface_, edge.polygon_id )
                     || !simulator_.evaluate_triangle(
@@ -174,10 +177,10 @@ namespace brevane::internal
                 // The flip makes (a, b, c) and (b, a, d) into (a, d, c) and
                 // (b, c, d).
                 simulator_.start_after_change();
-                scratch_.set( 0, surface_.point( a ), surface_.point( d ),
-                    surface_.point( c ) );
-                scratch_.set( 1, surface_.point( b ), surface_.point( c ),
-                    surface_.point( d ) );
+                const auto& point_c = surface_.point( c );
+                const auto& point_d = surface_.point( d );
+                scratch_.set( 0, surface_.point( a ), point_d, point_c );
+                scratch_.set( 1, surface_.point( b ), point_c, point_d );
                 if( !simulator_.evaluate_triangle( scratch_.surface(), 0 )
                     || !simulator_.evaluate_triangle( scratch_.surface(), 1 )
                     || !simulator_.is_better_after_simulation()
