@@ -1,6 +1,7 @@
 #include "commands/sample_command.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ namespace brevane::cli
             index_t nb_faults{ 0 };
             index_t top_triangles{ 0 };
             std::uint64_t seed{ 0 };
+            // The dip of every fault in degrees; none keeps the default's.
+            std::optional< double > fault_dip;
             std::vector< std::string > defects;
             std::filesystem::path output{ "sample.vtm" };
             ReportOptions report;
@@ -78,6 +81,13 @@ namespace brevane::cli
             {
                 parameters.faults =
                     spread_faults( parameters.box, options.nb_faults );
+                if( options.fault_dip )
+                {
+                    for( auto& fault : parameters.faults )
+                    {
+                        fault.dip_degrees = *options.fault_dip;
+                    }
+                }
                 out << "Sample model: " << describe_sample( parameters ) << "\n";
                 sample = build_sample_model( parameters );
                 for( const auto defect : chosen_defects( options.defects ) )
@@ -140,6 +150,12 @@ namespace brevane::cli
                 },
                 "N" } )
             ->capture_default_str();
+        parser
+            ->add_option( "--fault-dip", options->fault_dip,
+                "Dip of every fault in degrees from the horizontal, 90 for "
+                "vertical faults" )
+            ->type_name( "DEG" )
+            ->check( CLI::Range( 1.0, 90.0 ) );
         std::vector< std::string > kinds{ "all" };
         for( const auto defect : ALL_MODEL_DEFECTS )
         {

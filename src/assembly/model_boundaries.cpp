@@ -316,13 +316,36 @@ namespace brevane::internal
         const std::array< uuid, 2 >& surfaces, BoundaryMesh& mesh )
     {
         absl::InlinedVector< Point3D, 10 > points;
-        absl::InlinedVector< index_t, 4 > vertices;
-        for( const auto top_vertex : edge_vertices )
+        // The polygon's vertices down each of the two pillars.
+        std::array< absl::InlinedVector< index_t, 4 >, 2 > down;
+        absl::InlinedVector< index_t, 8 > vertices;
+        for( const auto end : { 0, 1 } )
         {
-            for( const auto& intersection :
-                context.pillars.at( top_vertex ).intersections )
+            const auto top_vertex = edge_vertices[end];
+            const auto& intersections =
+                context.pillars.at( top_vertex ).intersections;
+            // Between the two levels, the pillar may pass further nodes of
+            // the wall: where a vertical fault meets it, the corners of the
+            // fault's lines on the wall's edge.
+            std::optional< double > upper;
+            std::optional< double > lower;
+            for( const auto& intersection : intersections )
             {
-                if( !contains( surfaces, intersection.surface )
+                if( contains( surfaces, intersection.surface ) )
+                {
+                    const auto height = intersection.point.value( 2 );
+                    upper = upper ? std::max( *upper, height ) : height;
+                    lower = lower ? std::min( *lower, height ) : height;
+                }
+            }
+            for( const auto& intersection : intersections )
+            {
+                const auto height = intersection.point.value( 2 );
+                const auto on_level =
+                    contains( surfaces, intersection.surface );
+                const auto between = upper && height < *upper
+                                     && height > *lower;
+                if( ( !on_level && !between )
                     || contains( points, intersection.point ) )
                 {
                     continue;
@@ -335,30 +358,20 @@ namespace brevane::internal
                 if( !contains( vertices, vertex ) )
                 {
                     vertices.push_back( vertex );
+                    down[end].push_back( vertex );
                 }
             }
         }
+        if( vertices.size() < 3 )
+        {
+            return;
+        }
         // The plan view's border runs counter-clockwise, the model on its
-        // left: going down p0 then up p1 faces the polygon to the right,
-        // out of the model.
-        if( vertices.size() == 4 )
-        {
-            mesh.builder->create_polygon( std::array< index_t, 4 >{
-                vertices[0], vertices[1], vertices[3], vertices[2] } );
-        }
-        else if( vertices.size() == 3 )
-        {
-            const auto& boundary_mesh =
-                context.model.surface( mesh.boundary ).mesh();
-            const auto& first = boundary_mesh.point( vertices[0] );
-            const auto& second = boundary_mesh.point( vertices[1] );
-            const auto same_pillar = first.value( 0 ) == second.value( 0 )
-                                     && first.value( 1 ) == second.value( 1 );
-            mesh.builder->create_polygon(
-                same_pillar ? std::array< index_t, 3 >{ vertices[0],
-                    vertices[1], vertices[2] }
-                            : std::array< index_t, 3 >{
-                                vertices[0], vertices[2], vertices[1] } );
-        }
+        // left: going down the first pillar then up the second faces the
+        // polygon to the right, out of the model.
+        absl::InlinedVector< index_t, 8 > polygon{ down[0].begin(),
+            down[0].end() };
+        polygon.insert( polygon.end(), down[1].rbegin(), down[1].rend() );
+        mesh.builder->create_polygon( polygon );
     }
 } // namespace brevane::internal

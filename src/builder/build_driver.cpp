@@ -14,10 +14,13 @@
 #include "assembly/pillar_links.h"
 #include "assembly/rebuilt_orientation.h"
 #include "assembly/unique_vertices.h"
+#include "assembly/vertical_fault_walls.h"
 #include "pillars/pillar_context.h"
 #include "pillars/pillar_order_check.h"
 #include "pillars/surface_groups.h"
 #include "pillars/surface_groups_order.h"
+#include "pillars/vertical_fault_surfaces.h"
+#include "pillars/vertical_fault_traces.h"
 #include "top_surface/border_macro_edges.h"
 #include "top_surface/decimate_top_surface.h"
 #include "top_surface/model_mesh_reset.h"
@@ -68,9 +71,10 @@ namespace brevane
         Logger::trace(
             "[PillarStructuralModelBuilder]: Defining pillars started" );
         const auto line_trees = internal::create_line_edge_trees( model );
+        const auto vertical_faults = internal::vertical_fault_surfaces( model );
         const internal::PillarModelContext pillar_context{ model, top_surfaces,
             bottom_surfaces, trees, background_surface, surface_groups_order,
-            &line_trees };
+            &line_trees, &vertical_faults };
         auto pillars = internal::define_pillars_before_decimation(
             pillar_context, top_z, bottom_z );
 
@@ -85,6 +89,8 @@ namespace brevane
             background_surface, pillars );
         auto pillar_list = internal::collect_pillars(
             pillar_context, pillars, top_z, bottom_z );
+        internal::sort_vertical_fault_trace_pillars(
+            pillar_context, absl::MakeSpan( pillar_list ) );
         internal::check_pillar_slices( pillar_context, pillar_list );
         internal::check_pillars_go_down( model, pillar_list );
         return pillar_list;
@@ -105,6 +111,8 @@ namespace brevane
 
         const auto facing_down =
             internal::surfaces_rebuilt_facing_down( model, bottom_surfaces );
+        const auto vertical_fault_areas =
+            internal::vertical_fault_area_vectors( model );
 
         // From here on the model is written: a failure puts back what the
         // snapshot took (the meshes about to be replaced, the corners and
@@ -114,7 +122,8 @@ namespace brevane
         {
             internal::reset_model_meshes( tags, model_builder );
             auto slice_collection_order =
-                rebuild_model( pillar_list, facing_down, options );
+                rebuild_model(
+                    pillar_list, facing_down, vertical_fault_areas, options );
             return { std::move( slice_collection_order ), unique_vertex_below,
                 unique_vertex_above };
         }
@@ -131,6 +140,7 @@ namespace brevane
     std::vector< uuid > PillarStructuralModelBuilder::Impl::rebuild_model(
         absl::Span< const Pillar > pillars,
         const absl::flat_hash_set< uuid >& facing_down,
+        const absl::flat_hash_map< uuid, Vector3D >& vertical_fault_areas,
         const PillarStructuralModelOptions& options )
     {
         const internal::AssemblyContext context{ model, model_builder,
@@ -152,6 +162,8 @@ namespace brevane
             "[PillarStructuralModelBuilder]: Building model boundaries" );
         internal::build_model_boundaries(
             context, top_vertex_surface_vertices );
+        internal::build_vertical_fault_walls(
+            context, top_vertex_surface_vertices, vertical_fault_areas );
         internal::remove_lines_and_corners( model, model_builder );
         auto links = internal::link_pillar_vertices(
             context, top_vertex_surface_vertices );

@@ -5,6 +5,7 @@
 
 #include "pillars/border_pillar.h"
 #include "pillars/pillar_context.h"
+#include "pillars/vertical_fault_traces.h"
 
 namespace brevane::internal
 {
@@ -41,6 +42,27 @@ namespace brevane::internal
                 for( const auto& surface : model.embedding_surfaces( corner.id() ) )
                 {
                     known_points.try_emplace( surface.id(), point );
+                }
+            }
+        }
+
+        // The lines at the corners of the pillar's vertex: the lines a
+        // border pillar runs along.
+        void record_corner_lines( const PillarContext& context )
+        {
+            const auto& model = context.model.model;
+            for( const auto& macro_vertex :
+                context.model.background_surface.macro_vertices(
+                    context.pillar.vertex ) )
+            {
+                if( !model.has_corner( macro_vertex.mesh_id ) )
+                {
+                    continue;
+                }
+                for( const auto& line :
+                    model.incidences( macro_vertex.mesh_id ) )
+                {
+                    context.pillar.lines.insert( line.id() );
                 }
             }
         }
@@ -227,13 +249,23 @@ namespace brevane::internal
         Pillar pillar{ vertex, Point3D{ { x, y, top_z } }, {}, {} };
         const PillarContext pillar_context{ context, pillar,
             { pillar.top, Point3D{ { x, y, bottom_z } } } };
-        if( plan_view.is_vertex_on_border( vertex ) )
+        // Where a vertical fault meets a side wall, the walls and the fault
+        // stand in the cutting plane of a border pillar: every node there is
+        // a corner, so the corners give the points and the lines.
+        const auto on_border = plan_view.is_vertex_on_border( vertex );
+        const auto on_vertical_fault =
+            is_on_vertical_fault_trace( context, vertex );
+        if( on_border && !on_vertical_fault )
         {
             define_border_pillar( pillar_context );
             return pillar;
         }
         KnownPoints known_points;
         record_corner_points( pillar_context, known_points );
+        if( on_border )
+        {
+            record_corner_lines( pillar_context );
+        }
         record_line_points( pillar_context, known_points );
         complete_pillar_intersections( pillar_context, known_points );
         return pillar;

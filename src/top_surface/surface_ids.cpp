@@ -9,6 +9,9 @@
 
 #include "top_surface/region_graph.h"
 
+#include "pillars/surface_groups.h"
+#include "pillars/vertical_fault_surfaces.h"
+
 namespace brevane::internal
 {
     namespace
@@ -151,7 +154,11 @@ namespace brevane::internal
         const auto regions = build_region_graph( background );
         for( const auto& surface : context.model.surfaces() )
         {
-            if( is_lateral_boundary_surface( context, surface ) )
+            // Side walls and vertical faults cover no area of the plan view:
+            // they are rebuilt as walls between pillars.
+            if( is_lateral_boundary_surface( context, surface )
+                || ( is_fault_surface( context.model, surface.id() )
+                     && stands_vertical( surface.mesh() ) ) )
             {
                 continue;
             }

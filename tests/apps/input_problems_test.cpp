@@ -56,10 +56,6 @@ namespace brevane::test
                     build_sample_model( small_sample_parameters( 2, 1 ) );
                 stack_second_horizon_into_first( stacked );
                 save_model( stacked.model, folder() / "stacked.vtm" );
-                auto parameters = small_sample_parameters( 1, 1 );
-                parameters.faults.front().dip_degrees = 90;
-                save_model( build_sample_model( parameters ).model,
-                    folder() / "vertical.vtm" );
             }
         };
     } // namespace
@@ -101,11 +97,37 @@ namespace brevane::test
             InputProblemCase{ "vertex_far_from_its_unique_vertex",
                 { "far.vtm" }, "shared points must stand at one position" },
             InputProblemCase{ "two_horizons_in_one_collection",
-                { "stacked.vtm" }, "lie one above the other" },
-            InputProblemCase{ "vertical_fault", { "vertical.vtm" },
-                "vertical faults are not built yet" } ),
+                { "stacked.vtm" }, "lie one above the other" } ),
         []( const ::testing::TestParamInfo< InputProblemCase >& info )
         {
             return info.param.name;
         } );
+
+    // A sample with vertical faults: the inspection finds nothing against
+    // it, the build gives a valid model, and a build with cells is refused
+    // before anything is written, since their blocks get no cells yet.
+    TEST_F( ToolTest, VerticalFaultsBuildWithoutCells )
+    {
+        ASSERT_EQ( run( { "sample", "--horizons", "2", "--faults", "2",
+                            "--fault-dip", "90", "--top-triangles", "300",
+                            "-o", "vertical.vtm" } )
+                       .exit_code,
+            0 );
+        const auto inspected = run( { "inspect", "vertical.vtm" } );
+        EXPECT_EQ( inspected.exit_code, 0 ) << inspected.out << inspected.err;
+
+        const auto with_cells =
+            run( { "build", "vertical.vtm", "--cells", "-o", "cells/out.vtm" } );
+        EXPECT_EQ( with_cells.exit_code, 1 );
+        EXPECT_NE( with_cells.err.find( "stands vertical" ), std::string::npos )
+            << with_cells.err;
+        EXPECT_FALSE( std::filesystem::exists( folder() / "cells" ) );
+
+        const auto built =
+            run( { "build", "vertical.vtm", "-o", "built/out.vtm" } );
+        EXPECT_EQ( built.exit_code, 0 ) << built.out << built.err;
+        EXPECT_NE( built.out.find( "validation             valid" ),
+            std::string::npos )
+            << built.out;
+    }
 } // namespace brevane::test

@@ -14,6 +14,7 @@
 #include <samples/model_variants.h>
 
 #include "pillar/support/rebuilt_model_checks.h"
+#include "pillars/vertical_fault_surfaces.h"
 
 namespace brevane
 {
@@ -25,13 +26,17 @@ namespace brevane
             index_t nb_faults;
             index_t target_top_triangles;
             std::uint64_t seed;
+            // Every other fault, from the first, stands vertical; a vertical
+            // fault's blocks get no cells.
+            bool vertical_faults{ false };
         };
 
         std::string name_of( const AnyModelCase& model_case )
         {
             return absl::StrCat( "H", model_case.nb_horizons, "_F",
                 model_case.nb_faults, "_T", model_case.target_top_triangles,
-                "_seed", model_case.seed );
+                "_seed", model_case.seed,
+                model_case.vertical_faults ? "_vertical" : "" );
         }
 
         // Names the case in test listings, instead of a dump of its bytes.
@@ -53,6 +58,14 @@ namespace brevane
             parameters.resolution.target_top_triangles =
                 model_case.target_top_triangles;
             parameters.seed = model_case.seed;
+            if( model_case.vertical_faults )
+            {
+                for( std::size_t fault = 0; fault < parameters.faults.size();
+                     fault += 2 )
+                {
+                    parameters.faults[fault].dip_degrees = 90;
+                }
+            }
             return parameters;
         }
 
@@ -88,12 +101,19 @@ namespace brevane
             return sample;
         }
 
+        bool has_vertical_fault( const SampleModel& sample )
+        {
+            return !internal::vertical_fault_surfaces( sample.model ).empty();
+        }
+
         PillarStructuralModelBuilderResult build_valid(
             SampleModel& sample, std::string_view what )
         {
             PillarStructuralModelBuilder builder{ sample.model,
                 sample.top_surfaces, sample.bottom_surfaces };
-            const auto result = builder.build( {} );
+            PillarStructuralModelOptions options;
+            options.add_block_mesh = !has_vertical_fault( sample );
+            const auto result = builder.build( options );
             const auto report = validate_model( sample.model );
             EXPECT_TRUE( report.is_valid() ) << what << ": " << report.string();
             return result;
@@ -179,6 +199,27 @@ namespace brevane
 
     INSTANTIATE_TEST_SUITE_P( FactoryModels, BuildOfAnyWriting,
         testing::ValuesIn( any_model_cases( { { 24, 60, 100, 400 } } ) ),
+        case_name );
+
+    // Vertical faults, alone or beside dipping ones: the pillars on a trace
+    // meet both sides' layers, and the fault is rebuilt as a wall.
+    INSTANTIATE_TEST_SUITE_P( VerticalFaults, BuildOfAnyWriting,
+        testing::ValuesIn( [] {
+            std::vector< AnyModelCase > cases;
+            std::uint64_t seed = 101;
+            for( const index_t nb_horizons : { 0, 1, 2, 5 } )
+            {
+                for( const index_t nb_faults : { 1, 2, 3 } )
+                {
+                    for( const index_t triangles : { 24, 100, 400 } )
+                    {
+                        cases.push_back( { nb_horizons, nb_faults, triangles,
+                            seed++, true } );
+                    }
+                }
+            }
+            return cases;
+        }() ),
         case_name );
 
     namespace

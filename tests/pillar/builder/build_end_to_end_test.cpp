@@ -239,11 +239,11 @@ namespace brevane
                 } } ),
         testing::PrintToStringParamName() );
 
-    // A vertical fault is met along a segment by the pillars on its trace,
-    // which the build does not handle: the inspection lists it among the
-    // problems no build gets past, and the build refuses it before its first
-    // stage, naming the fault's piece.
-    TEST( BuildOnModelVariants, VerticalFaultIsRefusedLeavingTheModel )
+    // A vertical fault builds: the pillars on its trace meet the layers of
+    // both sides, and the fault comes back as a vertical wall between them.
+    // Its blocks get no cells yet: asking for cells is refused before
+    // anything is written, and the same builder then builds without them.
+    TEST( BuildOnModelVariants, VerticalFaultBuildsWithoutCells )
     {
         auto parameters = small_sample_parameters( 2, 1 );
         parameters.faults.front().dip_degrees = 90;
@@ -251,22 +251,38 @@ namespace brevane
         const auto nb_lines = sample.model.nb_lines();
         PillarStructuralModelBuilder builder{ sample.model, sample.top_surfaces,
             sample.bottom_surfaces };
-        const auto& problems =
-            builder.is_model_construction_possible().input_problems;
-        ASSERT_EQ( problems.size(), 1 );
-        EXPECT_THAT( problems.front(),
-            testing::AllOf( testing::HasSubstr( "\"fault_1_piece_" ),
-                testing::HasSubstr( "of fault \"fault_1\"" ),
-                testing::HasSubstr( "vertical faults are not built yet" ) ) );
+        EXPECT_TRUE(
+            builder.is_model_construction_possible().input_problems.empty() );
         EXPECT_THAT(
             [&builder]
             {
                 (void)builder.build( {} );
             },
-            testing::ThrowsMessage< TessarkException >(
-                testing::HasSubstr( "stands vertical" ) ) );
+            testing::ThrowsMessage< TessarkException >( testing::AllOf(
+                testing::HasSubstr( "\"fault_1_piece_" ),
+                testing::HasSubstr( "add_block_mesh = false" ) ) ) );
         EXPECT_EQ( sample.model.nb_lines(), nb_lines );
-        EXPECT_TRUE( validate_model( sample.model ).is_valid() );
+
+        PillarStructuralModelOptions options;
+        options.add_block_mesh = false;
+        const auto result = builder.build( options );
+        const auto report = validate_model( sample.model );
+        EXPECT_TRUE( report.is_valid() ) << report.string();
+        EXPECT_EQ( result.slice_collection_order.size(), 2 * 2 + 1 + 2 );
+        const auto fault_x = parameters.faults.front().x_at_reference_depth;
+        for( const auto& fault : sample.model.faults() )
+        {
+            for( const auto& item : sample.model.fault_items( fault ) )
+            {
+                const auto& mesh = sample.model.surface( item.id() ).mesh();
+                ASSERT_GT( mesh.nb_polygons(), 0 );
+                for( index_t vertex = 0; vertex < mesh.nb_vertices(); vertex++ )
+                {
+                    EXPECT_NEAR(
+                        mesh.point( vertex ).value( 0 ), fault_x, 1e-9 );
+                }
+            }
+        }
     }
 
     // A fault steep but not vertical builds.
