@@ -42,6 +42,7 @@ namespace brevane::internal
             return false;
         }
         const auto fan = surface.polygons_around_vertex( from );
+        absl::InlinedVector< Corner, 10 > corners;
         CollapseTriangles triangles;
         for( const auto& polygon_vertex : fan )
         {
@@ -55,45 +56,72 @@ namespace brevane::internal
             {
                 triangles.backward = seen;
             }
+            corners.push_back( seen );
         }
         if( triangles.forward.polygon == NO_ID
             || triangles.backward.polygon == NO_ID )
         {
             return false;
         }
-        const auto c = triangles.forward.previous;
-        const auto d = triangles.backward.next;
-        const auto from_edges = edges_around_vertex( surface, fan );
-        const auto to_neighbours = surface.vertices_around_vertex( to );
-        for( const auto& [neighbour, edge] : from_edges )
-        {
-            if( neighbour != c && neighbour != d && neighbour != to
-                && contains( to_neighbours, neighbour ) )
-            {
-                return false;
-            }
-        }
+        // The tests are independent: the cheapest ones, on the corners
+        // just read, come first.
         const auto& target = surface.point( to );
-        for( const auto& polygon_vertex : fan )
+        for( const auto& seen : corners )
         {
-            if( polygon_vertex.polygon_id == triangles.forward.polygon
-                || polygon_vertex.polygon_id == triangles.backward.polygon )
+            if( seen.polygon == triangles.forward.polygon
+                || seen.polygon == triangles.backward.polygon )
             {
                 continue;
             }
-            const auto seen =
-                corner( polygon_vertex.polygon_id, polygon_vertex.vertex_id );
             if( !is_positive( target, surface.point( seen.next ),
                     surface.point( seen.previous ) ) )
             {
                 return false;
             }
         }
+        // The neighbours of `from` in the order of vertices_around_vertex,
+        // each with the polygon edge joining it to `from`.
+        struct Spoke
+        {
+            index_t neighbour;
+            PolygonEdge polygon_edge;
+        };
+        absl::InlinedVector< Spoke, 10 > spokes;
+        const auto add_spoke = [&spokes]( index_t neighbour,
+                                   const PolygonEdge& polygon_edge ) {
+            if( std::none_of( spokes.begin(), spokes.end(),
+                    [neighbour]( const Spoke& spoke ) {
+                        return spoke.neighbour == neighbour;
+                    } ) )
+            {
+                spokes.push_back( { neighbour, polygon_edge } );
+            }
+        };
+        for( const auto& seen : corners )
+        {
+            add_spoke( seen.next, { seen.polygon, seen.local } );
+            add_spoke( seen.previous,
+                { seen.polygon,
+                    static_cast< local_index_t >( ( seen.local + 2 ) % 3 ) } );
+        }
+        const auto c = triangles.forward.previous;
+        const auto d = triangles.backward.next;
+        const auto to_neighbours = surface.vertices_around_vertex( to );
+        for( const auto& spoke : spokes )
+        {
+            if( spoke.neighbour != c && spoke.neighbour != d
+                && spoke.neighbour != to
+                && contains( to_neighbours, spoke.neighbour ) )
+            {
+                return false;
+            }
+        }
         absl::InlinedVector< index_t, 4 > chain_edges;
         index_t collapsed_edge{ NO_ID };
-        for( const auto& [neighbour, edge] : from_edges )
+        for( const auto& spoke : spokes )
         {
-            if( neighbour == to )
+            const auto edge = surface.polygon_edge( spoke.polygon_edge );
+            if( spoke.neighbour == to )
             {
                 collapsed_edge = edge;
             }
