@@ -126,6 +126,47 @@ namespace brevane::internal
         expect_valid( *fixture, 4 );
     }
 
+    TEST( BackgroundModifier, clean_after_splits_only_keeps_the_numbering )
+    {
+        auto fixture = grid_fixture( 2, 2 );
+        auto& modifier = *fixture->modifier;
+        const auto& surface = fixture->mesh();
+        const auto a = grid_vertex( 2, 0, 0 );
+        const auto b = grid_vertex( 2, 1, 1 );
+        const auto old_edge = edge_of( surface, a, b );
+        const auto info = modifier.split_edge(
+            polygon_edge_of( surface, a, b ), Point2D{ { 0.5, 0.5 } } );
+        std::vector< std::array< index_t, 2 > > live_edges;
+        for( index_t edge = 0; edge < surface.edges().nb_edges(); edge++ )
+        {
+            if( edge != old_edge )
+            {
+                live_edges.push_back( surface.edges().edge_vertices( edge ) );
+            }
+        }
+        const auto nb_polygons = surface.nb_polygons();
+
+        const auto mappings = modifier.clean();
+
+        ASSERT_EQ( mappings.vertices.size(), 10 );
+        for( index_t vertex = 0; vertex < 10; vertex++ )
+        {
+            EXPECT_EQ( mappings.vertices[vertex], vertex );
+            EXPECT_EQ( modifier.updated_vertex( vertex ), vertex );
+        }
+        EXPECT_EQ( surface.nb_polygons(), nb_polygons );
+        EXPECT_EQ( mappings.edges[old_edge], NO_ID );
+        ASSERT_EQ( surface.edges().nb_edges(), live_edges.size() );
+        for( index_t edge = 0; edge < surface.edges().nb_edges(); edge++ )
+        {
+            EXPECT_EQ( surface.edges().edge_vertices( edge ), live_edges[edge] );
+            EXPECT_EQ( surface.edges().edge_from_vertices( live_edges[edge] ), edge );
+        }
+        EXPECT_FALSE( surface.edges().edge_from_vertices( { a, b } ).has_value() );
+        EXPECT_NE( edge_of( surface, a, info.vertex ), NO_ID );
+        expect_valid( *fixture, 4 );
+    }
+
     TEST( BackgroundModifier, border_edge_split_creates_one_triangle )
     {
         auto fixture = grid_fixture( 2, 2 );
