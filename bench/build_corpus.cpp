@@ -1,9 +1,8 @@
 // Builds a seeded corpus of models that a user might bring: factory models
 // over wide parameters (coarse and fine, flat and hilly, normal, reverse and
 // steep faults, bulging bottoms), every surface wound at random and every
-// surface's polygons renumbered; one fault in eight is vertical (its model is
-// built without cells, which blocks beside such a fault do not get yet).
-// Prints, per model, what happened, then the
+// surface's polygons renumbered; one fault in eight is vertical. Prints, per
+// model, what happened, then the
 // counts: built (and valid or not), refused by the inspection, failed with
 // a message, failed otherwise; and whether a failed build left the model as
 // it was.
@@ -130,10 +129,7 @@ int main( int argc, char** argv )
         {
             PillarStructuralModelBuilder builder{ sample->model,
                 sample->top_surfaces, sample->bottom_surfaces };
-            // Blocks beside a vertical fault get no cells yet.
-            PillarStructuralModelOptions options;
-            options.add_block_mesh = !has_vertical_fault( parameters );
-            static_cast< void >( builder.build( options ) );
+            static_cast< void >( builder.build( {} ) );
             outcome = validate_model( sample->model ).is_valid()
                           ? "built, valid"
                           : "built, REJECTED by the validator";

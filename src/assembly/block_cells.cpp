@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
+#include <absl/container/inlined_vector.h>
 
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
@@ -16,7 +17,11 @@
 #include <tbb/parallel_invoke.h>
 
 #include <tessark/geometry/predicates.h>
+#include <tessark/geometry/vector.h>
 #include <tessark/mesh/hybrid_solid_builder.h>
+
+#include "assembly/pillar_strip.h"
+#include "pillars/vertical_fault_surfaces.h"
 
 namespace brevane::internal
 {
@@ -125,6 +130,8 @@ namespace brevane::internal
                 }
                 index_surfaces( slice_collection_order );
                 index_pillar_nodes();
+                beside_vertical_faults_ =
+                    !vertical_fault_surfaces( context_.model ).empty();
             }
 
             void build()
@@ -577,9 +584,217 @@ namespace brevane::internal
                                 *inverted_at ) );
                     }
                     block_above = block;
+                    if( beside_vertical_faults_
+                        && split_beside_vertical_fault(
+                            triangle, pillars, block, up, low, buffer.cells ) )
+                    {
+                        continue;
+                    }
                     buffer.cells.push_back(
                         cell( block, up, low, pinched, nb_pinched ) );
                 }
+            }
+
+            // The nodes of the pillar strictly between the upper and the
+            // lower node of a cell, from the top down, one per unique vertex:
+            // on the trace of a vertical fault, the nodes of its other side.
+            absl::InlinedVector< ColumnNode, 4 > nodes_between( index_t pillar,
+                const ColumnNode& upper, const ColumnNode& lower ) const
+            {
+                absl::InlinedVector< ColumnNode, 4 > between;
+                const auto top = height_of( upper );
+                const auto bottom = height_of( lower );
+                for( auto node = pillar_offsets_[pillar];
+                     node < pillar_offsets_[pillar + 1]; node++ )
+                {
+                    const auto& entry = pillar_nodes_[node];
+                    if( entry.surface == NO_ID || entry.unique_vertex == NO_ID
+                        || !( entry.height < top && entry.height > bottom )
+                        || entry.unique_vertex == upper.unique_vertex
+                        || entry.unique_vertex == lower.unique_vertex
+                        || std::any_of( between.begin(), between.end(),
+                            [&entry]( const ColumnNode& known )
+                            {
+                                return known.unique_vertex
+                                       == entry.unique_vertex;
+                            } ) )
+                    {
+                        continue;
+                    }
+                    between.push_back( { entry.unique_vertex, node } );
+                }
+                std::stable_sort( between.begin(), between.end(),
+                    [this]( const ColumnNode& first, const ColumnNode& second )
+                    {
+                        return height_of( first ) > height_of( second );
+                    } );
+                return between;
+            }
+
+            // A tetrahedron of positive volume on the four nodes, none when
+            // two of them are one unique vertex.
+            void add_tetrahedron( index_t block, std::array< ColumnNode, 4 > n,
+                std::vector< CellRecord >& cells ) const
+            {
+                for( local_index_t first = 0; first < 4; first++ )
+                {
+                    for( local_index_t second = first + 1; second < 4;
+                         second++ )
+                    {
+                        if( n[first].unique_vertex == n[second].unique_vertex )
+                        {
+                            return;
+                        }
+                    }
+                }
+                const Vector3D u{ point_of( n[0] ), point_of( n[1] ) };
+                const Vector3D v{ point_of( n[0] ), point_of( n[2] ) };
+                const Vector3D w{ point_of( n[0] ), point_of( n[3] ) };
+                if( u.cross( v ).dot( w ) < 0 )
+                {
+                    std::swap( n[1], n[2] );
+                }
+                cells.push_back( { block, PolyhedronType::tetrahedron,
+                    { n[0], n[1], n[2], n[3] } } );
+            }
+
+            // A pyramid on the quadrangle (a polygon in order) and the apex,
+            // its base turned counter-clockwise seen from the apex; a
+            // tetrahedron when one side of the base is pinched, nothing when
+            // two are.
+            void add_pyramid( index_t block, std::array< ColumnNode, 4 > base,
+                const ColumnNode& apex, std::vector< CellRecord >& cells ) const
+            {
+                for( local_index_t corner = 0; corner < 4; corner++ )
+                {
+                    const auto& next = base[( corner + 1 ) % 4];
+                    if( base[corner].unique_vertex == next.unique_vertex )
+                    {
+                        add_tetrahedron( block,
+                            { base[( corner + 1 ) % 4],
+                                base[( corner + 2 ) % 4],
+                                base[( corner + 3 ) % 4], apex },
+                            cells );
+                        return;
+                    }
+                }
+                const Vector3D u{ point_of( base[0] ), point_of( base[1] ) };
+                const Vector3D v{ point_of( base[0] ), point_of( base[2] ) };
+                const Vector3D w{ point_of( base[0] ), point_of( apex ) };
+                if( u.cross( v ).dot( w ) < 0 )
+                {
+                    std::swap( base[1], base[3] );
+                }
+                cells.push_back( { block, PolyhedronType::pyramid,
+                    { base[0], base[1], base[2], base[3], apex } } );
+            }
+
+            // The cell between up and low when pillars of the triangle pass
+            // other nodes in between (on the trace of a vertical fault), cut
+            // into tetrahedra and pyramids whose faces are those of the
+            // neighbouring cells and of the fault wall: a vertical face with
+            // such nodes on one pillar is the fan from the other pillar's
+            // upper node; one with such nodes on both is the strip between
+            // the two chains (strip_faces), the fault wall's quadrangles
+            // where it is one. Returns false when no pillar passes other
+            // nodes: the cell is a prism as usual.
+            bool split_beside_vertical_fault( index_t triangle,
+                const std::array< index_t, 3 >& pillars, index_t block,
+                const std::array< ColumnNode, 3 >& up,
+                const std::array< ColumnNode, 3 >& low,
+                std::vector< CellRecord >& cells ) const
+            {
+                std::array< absl::InlinedVector< ColumnNode, 6 >, 3 > chains;
+                absl::InlinedVector< local_index_t, 3 > split;
+                for( local_index_t v = 0; v < 3; v++ )
+                {
+                    const auto between =
+                        up[v].unique_vertex == low[v].unique_vertex
+                            ? absl::InlinedVector< ColumnNode, 4 >{}
+                            : nodes_between( pillars[v], up[v], low[v] );
+                    chains[v].push_back( up[v] );
+                    chains[v].insert(
+                        chains[v].end(), between.begin(), between.end() );
+                    chains[v].push_back( low[v] );
+                    if( !between.empty() )
+                    {
+                        split.push_back( v );
+                    }
+                }
+                if( split.empty() )
+                {
+                    return false;
+                }
+                if( split.size() == 1 )
+                {
+                    const auto a = split.front();
+                    const auto c =
+                        static_cast< local_index_t >( ( a + 1 ) % 3 );
+                    const auto d =
+                        static_cast< local_index_t >( ( a + 2 ) % 3 );
+                    const auto& chain = chains[a];
+                    for( std::size_t j = 0; j + 1 < chain.size(); j++ )
+                    {
+                        add_tetrahedron( block,
+                            { chain[j], chain[j + 1], up[c], up[d] }, cells );
+                    }
+                    add_pyramid( block, { up[c], up[d], low[d], low[c] },
+                        chain.back(), cells );
+                    return true;
+                }
+                if( split.size() == 2 )
+                {
+                    auto a = split[0];
+                    auto b = split[1];
+                    if( pillars[b] < pillars[a] )
+                    {
+                        std::swap( a, b );
+                    }
+                    const auto c = static_cast< local_index_t >( 3 - a - b );
+                    const std::array<
+                        const absl::InlinedVector< ColumnNode, 6 >*, 2 >
+                        strip{ &chains[a], &chains[b] };
+                    std::array< absl::InlinedVector< double, 6 >, 2 > heights;
+                    for( local_index_t side = 0; side < 2; side++ )
+                    {
+                        for( const auto& node : *strip[side] )
+                        {
+                            heights[side].push_back( height_of( node ) );
+                        }
+                    }
+                    for( const auto& face :
+                        strip_faces( heights[0], heights[1] ) )
+                    {
+                        const auto corner = [&strip]( const StripCorner& at )
+                        {
+                            return ( *strip[at.second ? 1 : 0] )[at.position];
+                        };
+                        if( face.size() == 4 )
+                        {
+                            add_pyramid( block,
+                                { corner( face[0] ), corner( face[1] ),
+                                    corner( face[2] ), corner( face[3] ) },
+                                up[c], cells );
+                        }
+                        else
+                        {
+                            add_tetrahedron( block,
+                                { corner( face[0] ), corner( face[1] ),
+                                    corner( face[2] ), up[c] },
+                                cells );
+                        }
+                    }
+                    add_tetrahedron( block,
+                        { strip[0]->back(), strip[1]->back(), low[c], up[c] },
+                        cells );
+                    return true;
+                }
+                throw TessarkException{ "Cannot build the cells over "
+                                        "plan-view triangle ",
+                    triangle, " ", triangle_position( triangle ),
+                    ": its three pillars stand on vertical faults and pass "
+                    "nodes of their other sides, which cells are not cut "
+                    "for yet. Build without cells." };
             }
 
             // The block that surfaces of both layers bound; when there are
@@ -832,6 +1047,9 @@ namespace brevane::internal
             absl::flat_hash_map< uuid, index_t > surface_index_;
             std::vector< index_t > pillar_offsets_;
             std::vector< PillarNode > pillar_nodes_;
+            // Whether pillars may pass nodes of a vertical fault's other
+            // side between a cell's two surfaces.
+            bool beside_vertical_faults_{ false };
         };
     } // namespace
 

@@ -278,12 +278,20 @@ namespace brevane::internal
                 }
                 // The collections and the record of the pillars' vertices
                 // are written here, one surface after the other; the meshes,
-                // which nothing here reads, are made meanwhile.
-                jobs_.push_back( prepare_surface( context_, surface,
-                    triangles_of_surface( triangles_, surface ), level,
-                    top_vertex_surface_vertices_, surface_vertex_of_top_ ) );
+                // which nothing here reads, are made meanwhile. A surface
+                // over no plan-view triangle (a vertical fault, rebuilt as a
+                // wall later) only joins the collection.
+                const auto triangles =
+                    triangles_of_surface( triangles_, surface );
                 add_to_slice_collection(
                     context_, { surface }, level.collection );
+                if( triangles.empty() )
+                {
+                    return;
+                }
+                jobs_.push_back( prepare_surface( context_, surface, triangles,
+                    level, top_vertex_surface_vertices_,
+                    surface_vertex_of_top_ ) );
                 auto& job = jobs_.back();
                 mesh_tasks_.run(
                     [&job]

@@ -11,6 +11,7 @@
 
 #include <tessark/basic/tessark_exception.h>
 
+#include "assembly/pillar_strip.h"
 #include "assembly/unique_vertices.h"
 #include "pillars/surface_groups.h"
 
@@ -316,8 +317,10 @@ namespace brevane::internal
         const std::array< uuid, 2 >& surfaces, BoundaryMesh& mesh )
     {
         absl::InlinedVector< Point3D, 10 > points;
-        // The polygon's vertices down each of the two pillars.
+        // The polygon's vertices down each of the two pillars, and their
+        // heights.
         std::array< absl::InlinedVector< index_t, 4 >, 2 > down;
+        std::array< absl::InlinedVector< double, 4 >, 2 > heights;
         absl::InlinedVector< index_t, 8 > vertices;
         for( const auto end : { 0, 1 } )
         {
@@ -343,8 +346,8 @@ namespace brevane::internal
                 const auto height = intersection.point.value( 2 );
                 const auto on_level =
                     contains( surfaces, intersection.surface );
-                const auto between = upper && height < *upper
-                                     && height > *lower;
+                const auto between =
+                    upper && height < *upper && height > *lower;
                 if( ( !on_level && !between )
                     || contains( points, intersection.point ) )
                 {
@@ -359,6 +362,7 @@ namespace brevane::internal
                 {
                     vertices.push_back( vertex );
                     down[end].push_back( vertex );
+                    heights[end].push_back( height );
                 }
             }
         }
@@ -372,6 +376,50 @@ namespace brevane::internal
         absl::InlinedVector< index_t, 8 > polygon{ down[0].begin(),
             down[0].end() };
         polygon.insert( polygon.end(), down[1].rbegin(), down[1].rend() );
-        mesh.builder->create_polygon( polygon );
+        // With further nodes down both pillars (where vertical faults meet
+        // the wall at both), the strip between them is cut as the cells
+        // beside the faults cut it.
+        if( down[0].size() > 2 && down[1].size() > 2 )
+        {
+            const local_index_t first =
+                edge_vertices[0] < edge_vertices[1] ? 0 : 1;
+            const local_index_t second = 1 - first;
+            for( const auto& face :
+                strip_faces( heights[first], heights[second] ) )
+            {
+                absl::InlinedVector< index_t, 4 > corners;
+                for( const auto& corner : face )
+                {
+                    corners.push_back(
+                        down[corner.second ? second : first][corner.position] );
+                }
+                // A face runs down the first chain: down the second pillar
+                // of the edge, it faces the other way.
+                if( first == 1 )
+                {
+                    std::reverse( corners.begin(), corners.end() );
+                }
+                mesh.builder->create_polygon( corners );
+            }
+            return;
+        }
+        // With further nodes down one pillar only (where a vertical fault
+        // meets the wall), the polygon is the fan from the other pillar's
+        // upper node, as the cells beside the fault cut their faces.
+        const auto fan_from_second = down[0].size() > 2 && down[1].size() <= 2;
+        const auto fan_from_first = down[1].size() > 2 && down[0].size() <= 2;
+        if( !fan_from_first && !fan_from_second )
+        {
+            mesh.builder->create_polygon( polygon );
+            return;
+        }
+        const auto size = polygon.size();
+        const auto apex = fan_from_first ? std::size_t{ 0 } : size - 1;
+        for( std::size_t step = 1; step + 1 < size; step++ )
+        {
+            mesh.builder->create_polygon( std::array< index_t, 3 >{
+                polygon[apex], polygon[( apex + step ) % size],
+                polygon[( apex + step + 1 ) % size] } );
+        }
     }
 } // namespace brevane::internal

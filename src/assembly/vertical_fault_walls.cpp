@@ -8,9 +8,10 @@
 #include <vector>
 
 #include <absl/container/btree_map.h>
+#include <absl/container/inlined_vector.h>
 
 #include <tessark/basic/tessark_exception.h>
-#include <tessark/mesh/triangulated_surface_builder.h>
+#include <tessark/mesh/polygonal_surface_builder.h>
 
 #include "assembly/model_boundaries.h"
 #include "assembly/unique_vertices.h"
@@ -20,7 +21,7 @@ namespace brevane::internal
 {
     namespace
     {
-        using Triangle = std::array< index_t, 3 >;
+        using Polygon = absl::InlinedVector< index_t, 4 >;
 
         Vector3D area_vector( const SurfaceMesh< 3 >& mesh )
         {
@@ -66,12 +67,12 @@ namespace brevane::internal
             return std::nullopt;
         }
 
-        // One wall being made: its levels by line, its triangles on the
+        // One wall being made: its levels by line, its polygons on the
         // unique vertices of their nodes, and the points of those vertices.
         struct Wall
         {
             absl::flat_hash_map< uuid, uuid > level_of_line;
-            std::vector< Triangle > triangles;
+            std::vector< Polygon > polygons;
             absl::btree_map< index_t, Point3D > points;
             bool has_edge{ false };
         };
@@ -121,24 +122,31 @@ namespace brevane::internal
                     } );
                 for( std::size_t row = 1; row < rows.size(); row++ )
                 {
-                    const auto a0 = rows[row - 1][0].unique_vertex;
-                    const auto a1 = rows[row][0].unique_vertex;
-                    const auto b0 = rows[row - 1][1].unique_vertex;
-                    const auto b1 = rows[row][1].unique_vertex;
-                    add_triangle( wall, { a0, a1, b1 } );
-                    add_triangle( wall, { a0, b1, b0 } );
+                    add_polygon( wall, { rows[row - 1][0].unique_vertex,
+                                           rows[row][0].unique_vertex,
+                                           rows[row][1].unique_vertex,
+                                           rows[row - 1][1].unique_vertex } );
                 }
             }
 
         private:
-            static void add_triangle( Wall& wall, const Triangle& triangle )
+            // The quadrangle, or the triangle it is where two consecutive
+            // corners are one node; nothing when fewer than three remain.
+            static void add_polygon(
+                Wall& wall, const std::array< index_t, 4 >& corners )
             {
-                if( triangle[0] == triangle[1] || triangle[1] == triangle[2]
-                    || triangle[0] == triangle[2] )
+                Polygon polygon;
+                for( local_index_t corner = 0; corner < 4; corner++ )
                 {
-                    return;
+                    if( corners[corner] != corners[( corner + 3 ) % 4] )
+                    {
+                        polygon.push_back( corners[corner] );
+                    }
                 }
-                wall.triangles.push_back( triangle );
+                if( polygon.size() >= 3 )
+                {
+                    wall.polygons.push_back( std::move( polygon ) );
+                }
             }
 
             Node node( const uuid& wall_id, Wall& wall, index_t top_vertex,
@@ -179,25 +187,25 @@ namespace brevane::internal
             const TopVertexSurfaceVertices& surface_vertices_;
         };
 
-        // Orients the triangles alike, from the first one on through shared
+        // Orients the polygons alike, from the first one on through shared
         // edges: two neighbours run their shared edge in opposite directions.
-        void orient_alike( std::vector< Triangle >& triangles )
+        void orient_alike( std::vector< Polygon >& polygons )
         {
             absl::flat_hash_map< std::pair< index_t, index_t >,
                 absl::InlinedVector< index_t, 2 > >
-                edge_triangles;
-            for( index_t triangle = 0; triangle < triangles.size(); triangle++ )
+                edge_polygons;
+            for( index_t polygon = 0; polygon < polygons.size(); polygon++ )
             {
-                for( local_index_t local = 0; local < 3; local++ )
+                const auto& corners = polygons[polygon];
+                for( std::size_t local = 0; local < corners.size(); local++ )
                 {
-                    const auto from = triangles[triangle][local];
-                    const auto to = triangles[triangle][( local + 1 ) % 3];
-                    edge_triangles[std::minmax( from, to )].push_back(
-                        triangle );
+                    const auto from = corners[local];
+                    const auto to = corners[( local + 1 ) % corners.size()];
+                    edge_polygons[std::minmax( from, to )].push_back( polygon );
                 }
             }
-            std::vector< bool > done( triangles.size(), false );
-            for( index_t seed = 0; seed < triangles.size(); seed++ )
+            std::vector< bool > done( polygons.size(), false );
+            for( index_t seed = 0; seed < polygons.size(); seed++ )
             {
                 if( done[seed] )
                 {
@@ -209,26 +217,31 @@ namespace brevane::internal
                 {
                     const auto current = queue.front();
                     queue.pop_front();
-                    for( local_index_t local = 0; local < 3; local++ )
+                    const auto corners = polygons[current];
+                    for( std::size_t local = 0; local < corners.size();
+                         local++ )
                     {
-                        const auto from = triangles[current][local];
-                        const auto to = triangles[current][( local + 1 ) % 3];
+                        const auto from = corners[local];
+                        const auto to = corners[( local + 1 ) % corners.size()];
                         for( const auto other :
-                            edge_triangles.at( std::minmax( from, to ) ) )
+                            edge_polygons.at( std::minmax( from, to ) ) )
                         {
                             if( done[other] )
                             {
                                 continue;
                             }
                             done[other] = true;
-                            auto& corners = triangles[other];
-                            for( local_index_t other_local = 0; other_local < 3;
-                                 other_local++ )
+                            auto& other_corners = polygons[other];
+                            const auto size = other_corners.size();
+                            for( std::size_t other_local = 0;
+                                 other_local < size; other_local++ )
                             {
-                                if( corners[other_local] == from
-                                    && corners[( other_local + 1 ) % 3] == to )
+                                if( other_corners[other_local] == from
+                                    && other_corners[( other_local + 1 ) % size]
+                                           == to )
                                 {
-                                    std::swap( corners[1], corners[2] );
+                                    std::reverse( other_corners.begin(),
+                                        other_corners.end() );
                                     break;
                                 }
                             }
@@ -244,7 +257,7 @@ namespace brevane::internal
         void make_mesh( const AssemblyContext& context, const uuid& wall_id,
             Wall& wall, const Vector3D& input_area )
         {
-            orient_alike( wall.triangles );
+            orient_alike( wall.polygons );
             absl::flat_hash_map< index_t, index_t > vertex_of_unique;
             std::vector< Point3D > points;
             std::vector< index_t > uniques;
@@ -256,28 +269,23 @@ namespace brevane::internal
                 uniques.push_back( unique );
             }
             Vector3D area{ { 0, 0, 0 } };
-            for( const auto& triangle : wall.triangles )
+            for( const auto& polygon : wall.polygons )
             {
-                const auto& origin = wall.points.at( triangle[0] );
-                area =
-                    area
-                    + Vector3D{ origin, wall.points.at( triangle[1] ) }.cross(
-                        Vector3D{ origin, wall.points.at( triangle[2] ) } );
+                const auto& origin = wall.points.at( polygon[0] );
+                for( std::size_t corner = 1; corner + 1 < polygon.size();
+                     corner++ )
+                {
+                    area =
+                        area
+                        + Vector3D{ origin, wall.points.at( polygon[corner] ) }
+                              .cross( Vector3D{ origin,
+                                  wall.points.at( polygon[corner + 1] ) } );
+                }
             }
             const auto flip = area.dot( input_area ) < 0;
-            std::vector< index_t > corners;
-            corners.reserve( 3 * wall.triangles.size() );
-            for( const auto& triangle : wall.triangles )
-            {
-                corners.push_back( vertex_of_unique.at( triangle[0] ) );
-                corners.push_back(
-                    vertex_of_unique.at( triangle[flip ? 2 : 1] ) );
-                corners.push_back(
-                    vertex_of_unique.at( triangle[flip ? 1 : 2] ) );
-            }
             auto builder =
                 context.builder
-                    .surface_mesh_builder< TriangulatedSurfaceBuilder3D >(
+                    .surface_mesh_builder< PolygonalSurfaceBuilder3D >(
                         wall_id );
             const auto first = builder->create_vertices(
                 static_cast< index_t >( points.size() ) );
@@ -285,14 +293,18 @@ namespace brevane::internal
             {
                 builder->set_point( first + vertex, points[vertex] );
             }
-            if( first != 0 )
+            for( auto& polygon : wall.polygons )
             {
-                for( auto& corner : corners )
+                if( flip )
                 {
-                    corner += first;
+                    std::reverse( polygon.begin(), polygon.end() );
                 }
+                for( auto& corner : polygon )
+                {
+                    corner = first + vertex_of_unique.at( corner );
+                }
+                builder->create_polygon( polygon );
             }
-            builder->create_polygons( corners, 3 );
             builder->compute_polygon_adjacencies();
             std::vector< index_t > unique_vertices(
                 first + static_cast< index_t >( points.size() ), NO_ID );
@@ -393,7 +405,7 @@ namespace brevane::internal
         }
         for( auto& [wall_id, wall] : walls )
         {
-            TESSARK_EXCEPTION( wall.has_edge && !wall.triangles.empty(),
+            TESSARK_EXCEPTION( wall.has_edge && !wall.polygons.empty(),
                 "[PillarStructuralModelBuilder] No plan-view edge carries "
                 "the lines of vertical fault surface ",
                 surface_name( model, wall_id ),

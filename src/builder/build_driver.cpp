@@ -113,6 +113,11 @@ namespace brevane
             internal::surfaces_rebuilt_facing_down( model, bottom_surfaces );
         const auto vertical_fault_areas =
             internal::vertical_fault_area_vectors( model );
+        absl::flat_hash_set< uuid > vertical_fault_walls;
+        for( const auto& entry : vertical_fault_areas )
+        {
+            vertical_fault_walls.insert( entry.first );
+        }
 
         // From here on the model is written: a failure puts back what the
         // snapshot took (the meshes about to be replaced, the corners and
@@ -120,10 +125,10 @@ namespace brevane
         ModelSnapshot snapshot{ model };
         try
         {
-            internal::reset_model_meshes( tags, model_builder );
-            auto slice_collection_order =
-                rebuild_model(
-                    pillar_list, facing_down, vertical_fault_areas, options );
+            internal::reset_model_meshes(
+                tags, model_builder, vertical_fault_walls );
+            auto slice_collection_order = rebuild_model(
+                pillar_list, facing_down, vertical_fault_areas, options );
             return { std::move( slice_collection_order ), unique_vertex_below,
                 unique_vertex_above };
         }

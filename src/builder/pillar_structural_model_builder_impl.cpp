@@ -5,36 +5,10 @@
 #include <pillar/pillar_structural_model_exception.h>
 
 #include "inspection/input_checks.h"
-#include "pillars/vertical_fault_surfaces.h"
 #include "top_surface/top_surface_plan_view.h"
 
 namespace brevane
 {
-    namespace
-    {
-        // Beside a vertical fault, a column's cell meets the fault wall
-        // along nodes of the other side's layers, which no prism has: such
-        // blocks get no cells yet, and the build says so before it starts.
-        void check_no_vertical_fault_for_cells( const StructuralModel& model )
-        {
-            const auto vertical = internal::vertical_fault_surfaces( model );
-            for( const auto& surface : model.surfaces() )
-            {
-                if( !vertical.contains( surface.id() ) )
-                {
-                    continue;
-                }
-                throw TessarkException{ "[PillarStructuralModelBuilder] Fault "
-                                        "surface \"",
-                    surface.name(), "\" (", surface.id().string(),
-                    ") stands vertical: the model builds, but the cells of "
-                    "blocks beside a vertical fault are not built yet. Build "
-                    "it without cells (add_block_mesh = false), or give the "
-                    "fault a dip." };
-            }
-        }
-    } // namespace
-
     PillarStructuralModelBuilder::Impl::Impl( StructuralModel& model_in,
         absl::Span< const uuid > top_surfaces_in,
         absl::Span< const uuid > bottom_surfaces_in )
@@ -121,10 +95,6 @@ namespace brevane
             {
                 throw PillarStructuralModelException{ result };
             }
-        }
-        if( options.add_block_mesh )
-        {
-            check_no_vertical_fault_for_cells( model );
         }
         used = true;
         auto metric = internal::create_top_surface_metric( *top_surface );

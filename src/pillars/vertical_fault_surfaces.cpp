@@ -14,15 +14,20 @@ namespace brevane::internal
         }
         for( index_t polygon = 0; polygon < mesh.nb_polygons(); polygon++ )
         {
-            if( mesh.nb_polygon_vertices( polygon ) != 3 )
+            // Twice the polygon's vector area, from its first vertex.
+            const auto vertices = mesh.polygon_vertices( polygon );
+            const auto& origin = mesh.point( vertices[0] );
+            Vector3D area{ { 0, 0, 0 } };
+            for( std::size_t corner = 1; corner + 1 < vertices.size();
+                 corner++ )
             {
-                return false;
+                area =
+                    area
+                    + Vector3D{ origin, mesh.point( vertices[corner] ) }.cross(
+                        Vector3D{
+                            origin, mesh.point( vertices[corner + 1] ) } );
             }
-            const auto& a = mesh.point( mesh.polygon_vertex( { polygon, 0 } ) );
-            const auto& b = mesh.point( mesh.polygon_vertex( { polygon, 1 } ) );
-            const auto& c = mesh.point( mesh.polygon_vertex( { polygon, 2 } ) );
-            const auto normal = Vector3D{ a, b }.cross( Vector3D{ a, c } );
-            if( std::abs( normal.value( 2 ) ) > 1e-9 * normal.length() )
+            if( std::abs( area.value( 2 ) ) > 1e-9 * area.length() )
             {
                 return false;
             }

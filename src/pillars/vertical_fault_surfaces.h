@@ -10,7 +10,7 @@
 // the levels of the lines they carry, as the side walls are.
 namespace brevane::internal
 {
-    // True when the mesh has triangles and every one of them stands
+    // True when the mesh has polygons and every one of them stands
     // vertical: its plan-view area is nothing beside its area.
     [[nodiscard]] bool stands_vertical( const SurfaceMesh< 3 >& mesh );
 

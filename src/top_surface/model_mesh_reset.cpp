@@ -6,14 +6,15 @@
 
 namespace brevane::internal
 {
-    void reset_model_meshes(
-        const TopSurfaceContext& context, BRepBuilder& builder )
+    void reset_model_meshes( const TopSurfaceContext& context,
+        BRepBuilder& builder, const absl::flat_hash_set< uuid >& walls )
     {
         const auto& model = context.model;
         for( const auto& surface : model.surfaces() )
         {
-            if( is_model_boundary_surface( context, surface )
-                && !is_top_or_bottom_surface( context, surface ) )
+            if( ( is_model_boundary_surface( context, surface )
+                    && !is_top_or_bottom_surface( context, surface ) )
+                || walls.contains( surface.id() ) )
             {
                 builder.update_surface_mesh(
                     surface, PolygonalSurface< 3 >::create() );

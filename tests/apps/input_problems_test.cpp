@@ -104,9 +104,8 @@ namespace brevane::test
         } );
 
     // A sample with vertical faults: the inspection finds nothing against
-    // it, the build gives a valid model, and a build with cells is refused
-    // before anything is written, since their blocks get no cells yet.
-    TEST_F( ToolTest, VerticalFaultsBuildWithoutCells )
+    // it, and the build, cells included, gives a valid model.
+    TEST_F( ToolTest, VerticalFaultsBuild )
     {
         ASSERT_EQ( run( { "sample", "--horizons", "2", "--faults", "2",
                             "--fault-dip", "90", "--top-triangles", "300",
@@ -115,16 +114,8 @@ namespace brevane::test
             0 );
         const auto inspected = run( { "inspect", "vertical.vtm" } );
         EXPECT_EQ( inspected.exit_code, 0 ) << inspected.out << inspected.err;
-
-        const auto with_cells =
-            run( { "build", "vertical.vtm", "--cells", "-o", "cells/out.vtm" } );
-        EXPECT_EQ( with_cells.exit_code, 1 );
-        EXPECT_NE( with_cells.err.find( "stands vertical" ), std::string::npos )
-            << with_cells.err;
-        EXPECT_FALSE( std::filesystem::exists( folder() / "cells" ) );
-
         const auto built =
-            run( { "build", "vertical.vtm", "-o", "built/out.vtm" } );
+            run( { "build", "vertical.vtm", "--cells", "-o", "built/out.vtm" } );
         EXPECT_EQ( built.exit_code, 0 ) << built.out << built.err;
         EXPECT_NE( built.out.find( "validation             valid" ),
             std::string::npos )

@@ -14,7 +14,6 @@
 #include <samples/model_variants.h>
 
 #include "pillar/support/rebuilt_model_checks.h"
-#include "pillars/vertical_fault_surfaces.h"
 
 namespace brevane
 {
@@ -26,8 +25,7 @@ namespace brevane
             index_t nb_faults;
             index_t target_top_triangles;
             std::uint64_t seed;
-            // Every other fault, from the first, stands vertical; a vertical
-            // fault's blocks get no cells.
+            // Every other fault, from the first, stands vertical.
             bool vertical_faults{ false };
         };
 
@@ -101,19 +99,12 @@ namespace brevane
             return sample;
         }
 
-        bool has_vertical_fault( const SampleModel& sample )
-        {
-            return !internal::vertical_fault_surfaces( sample.model ).empty();
-        }
-
         PillarStructuralModelBuilderResult build_valid(
             SampleModel& sample, std::string_view what )
         {
             PillarStructuralModelBuilder builder{ sample.model,
                 sample.top_surfaces, sample.bottom_surfaces };
-            PillarStructuralModelOptions options;
-            options.add_block_mesh = !has_vertical_fault( sample );
-            const auto result = builder.build( options );
+            const auto result = builder.build( {} );
             const auto report = validate_model( sample.model );
             EXPECT_TRUE( report.is_valid() ) << what << ": " << report.string();
             return result;
@@ -202,7 +193,8 @@ namespace brevane
         case_name );
 
     // Vertical faults, alone or beside dipping ones: the pillars on a trace
-    // meet both sides' layers, and the fault is rebuilt as a wall.
+    // meet both sides' layers, the fault is rebuilt as a wall, and the cells
+    // beside it are cut to its nodes.
     INSTANTIATE_TEST_SUITE_P( VerticalFaults, BuildOfAnyWriting,
         testing::ValuesIn( [] {
             std::vector< AnyModelCase > cases;

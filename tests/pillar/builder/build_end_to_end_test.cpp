@@ -240,32 +240,18 @@ namespace brevane
         testing::PrintToStringParamName() );
 
     // A vertical fault builds: the pillars on its trace meet the layers of
-    // both sides, and the fault comes back as a vertical wall between them.
-    // Its blocks get no cells yet: asking for cells is refused before
-    // anything is written, and the same builder then builds without them.
-    TEST( BuildOnModelVariants, VerticalFaultBuildsWithoutCells )
+    // both sides, the fault comes back as a vertical wall between them, and
+    // the cells beside it are cut to the nodes of the other side.
+    TEST( BuildOnModelVariants, VerticalFaultBuildsWithCells )
     {
         auto parameters = small_sample_parameters( 2, 1 );
         parameters.faults.front().dip_degrees = 90;
         auto sample = build_sample_model( parameters );
-        const auto nb_lines = sample.model.nb_lines();
         PillarStructuralModelBuilder builder{ sample.model, sample.top_surfaces,
             sample.bottom_surfaces };
         EXPECT_TRUE(
             builder.is_model_construction_possible().input_problems.empty() );
-        EXPECT_THAT(
-            [&builder]
-            {
-                (void)builder.build( {} );
-            },
-            testing::ThrowsMessage< TessarkException >( testing::AllOf(
-                testing::HasSubstr( "\"fault_1_piece_" ),
-                testing::HasSubstr( "add_block_mesh = false" ) ) ) );
-        EXPECT_EQ( sample.model.nb_lines(), nb_lines );
-
-        PillarStructuralModelOptions options;
-        options.add_block_mesh = false;
-        const auto result = builder.build( options );
+        const auto result = builder.build( {} );
         const auto report = validate_model( sample.model );
         EXPECT_TRUE( report.is_valid() ) << report.string();
         EXPECT_EQ( result.slice_collection_order.size(), 2 * 2 + 1 + 2 );
@@ -282,6 +268,10 @@ namespace brevane
                         mesh.point( vertex ).value( 0 ), fault_x, 1e-9 );
                 }
             }
+        }
+        for( const auto& block : sample.model.blocks() )
+        {
+            EXPECT_GT( block.mesh().nb_polyhedra(), 0 ) << block.name();
         }
     }
 
