@@ -16,6 +16,7 @@
 
 #include <halven/background/background_surface.h>
 
+#include "model/model_questions.h"
 #include "pillars/pillar.h"
 
 // What the stages that rebuild the model from the pillars share.
@@ -56,25 +57,6 @@ namespace brevane::internal
         absl::flat_hash_map< index_t, index_t > unique_vertex_below;
         absl::flat_hash_map< index_t, index_t > unique_vertex_above;
     };
-
-    [[nodiscard]] bool is_top_surface(
-        const AssemblyContext& context, const uuid& surface );
-    [[nodiscard]] bool is_bottom_surface(
-        const AssemblyContext& context, const uuid& surface );
-
-    // A line of a horizon, a top or a bottom surface: one of its incident
-    // surfaces is in a "Horizon" collection or in one of the two lists.
-    [[nodiscard]] bool is_horizon_line(
-        const AssemblyContext& context, const uuid& line );
-
-    // A line of a fault: one of its incident surfaces is in a "Fault"
-    // collection.
-    [[nodiscard]] bool is_fault_line(
-        const AssemblyContext& context, const uuid& line );
-
-    // The first "FaultBlock" collection holding the block.
-    [[nodiscard]] std::optional< uuid >
-        fault_block_of_block( const StructuralModel& model, const uuid& block );
 
     // The vertex of the surface's new mesh on the pillar of the plan-view
     // vertex, none when the surface has none there. Throws the hash map's

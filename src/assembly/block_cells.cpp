@@ -21,7 +21,7 @@
 #include <tessark/mesh/hybrid_solid_builder.h>
 
 #include "assembly/pillar_strip.h"
-#include "pillars/vertical_fault_surfaces.h"
+#include "model/vertical_fault_surfaces.h"
 
 namespace brevane::internal
 {

@@ -19,27 +19,16 @@ namespace brevane::internal
 {
     namespace
     {
-        template < typename Container, typename Value >
-        bool contains( const Container& container, const Value& value )
-        {
-            return std::find( container.begin(), container.end(), value )
-                   != container.end();
-        }
-
         // The surface whose level a boundary line marks: the first surface
         // incident to the line that is a horizon, top, bottom or fault
-        // surface, each surface tested in that order.
+        // surface.
         std::optional< uuid > level_surface_of_line(
             const AssemblyContext& context, const uuid& line )
         {
             for( const auto& incident : context.model.incidences( line ) )
             {
                 const auto& surface = incident.id();
-                if( is_in_collection_of_type(
-                        context.model, surface, "Horizon" )
-                    || is_top_surface( context, surface )
-                    || is_bottom_surface( context, surface )
-                    || is_fault_surface( context.model, surface ) )
+                if( is_layer_surface( context, surface ) )
                 {
                     return surface;
                 }
@@ -258,7 +247,7 @@ namespace brevane::internal
                 }
                 for( const auto& surface : context.model.incidences( line ) )
                 {
-                    if( is_lateral_boundary( context, surface.id() )
+                    if( is_side_wall( context, surface.id() )
                         && processed.insert( surface.id() ).second )
                     {
                         BoundaryRebuild{ context, surface_vertices,
@@ -269,15 +258,6 @@ namespace brevane::internal
             }
         }
     } // namespace
-
-    bool is_lateral_boundary(
-        const AssemblyContext& context, const uuid& surface )
-    {
-        return is_in_collection_of_type(
-                   context.model, surface, "ModelBoundary" )
-               && !is_top_surface( context, surface )
-               && !is_bottom_surface( context, surface );
-    }
 
     BoundaryMesh::BoundaryMesh(
         StructuralModelBuilder& model_builder, const uuid& id )

@@ -13,11 +13,6 @@
 // bottom surfaces) rebuilt as walls of polygons standing between pillars.
 namespace brevane::internal
 {
-    // A surface of a "ModelBoundary" collection that is neither a top nor a
-    // bottom surface.
-    [[nodiscard]] bool is_lateral_boundary(
-        const AssemblyContext& context, const uuid& surface );
-
     // The new mesh of one lateral boundary while it is built. Each unique
     // vertex gets one vertex in it, whatever the pillar and the surface it
     // is met through.

@@ -26,7 +26,7 @@ namespace brevane::internal
                 bounds_fault = bounds_fault
                                || context.model.is_item( surface.id(), fault );
                 bounds_listed =
-                    bounds_listed || is_listed( surfaces, surface.id() );
+                    bounds_listed || contains( surfaces, surface.id() );
             }
             return bounds_fault && bounds_listed;
         }
@@ -62,7 +62,7 @@ namespace brevane::internal
             for( const auto& intersection :
                 context.pillars.at( vertex ).intersections )
             {
-                if( is_listed( surfaces, intersection.surface ) )
+                if( contains( surfaces, intersection.surface ) )
                 {
                     return intersection.surface;
                 }
@@ -86,7 +86,7 @@ namespace brevane::internal
         {
             const auto& line = boundary.id();
             std::vector< uuid > added;
-            if( is_fault_line( context, line ) )
+            if( is_fault_line( context.model, line ) )
             {
                 if( const auto side =
                         fault_side_surfaces( context, horizon_surface, line ) )

@@ -121,11 +121,11 @@ namespace brevane::internal
         {
             for( const auto& group : context.surface_groups_order )
             {
-                if( is_listed( group, horizon_surface ) )
+                if( contains( group, horizon_surface ) )
                 {
                     return false;
                 }
-                if( is_listed( group, fault_surface ) )
+                if( contains( group, fault_surface ) )
                 {
                     return true;
                 }

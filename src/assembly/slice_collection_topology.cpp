@@ -1,7 +1,5 @@
 #include "assembly/slice_collection_topology.h"
 
-#include <algorithm>
-
 namespace brevane::internal
 {
     namespace
@@ -11,7 +9,7 @@ namespace brevane::internal
         {
             for( const auto& surface : context.model.incidences( line ) )
             {
-                if( is_listed( surfaces, surface.id() ) )
+                if( contains( surfaces, surface.id() ) )
                 {
                     return true;
                 }
@@ -20,25 +18,13 @@ namespace brevane::internal
         }
     } // namespace
 
-    bool is_listed( absl::Span< const uuid > ids, const uuid& id )
-    {
-        return std::find( ids.begin(), ids.end(), id ) != ids.end();
-    }
-
-    bool is_top_or_bottom_surface(
-        const AssemblyContext& context, const uuid& surface )
-    {
-        return is_top_surface( context, surface )
-               || is_bottom_surface( context, surface );
-    }
-
     std::vector< uuid > incident_surfaces_in( const AssemblyContext& context,
         const uuid& line, absl::Span< const uuid > surfaces )
     {
         std::vector< uuid > incident;
         for( const auto& surface : context.model.incidences( line ) )
         {
-            if( is_listed( surfaces, surface.id() ) )
+            if( contains( surfaces, surface.id() ) )
             {
                 incident.push_back( surface.id() );
             }

@@ -9,13 +9,6 @@
 // The topological tests that decide which surfaces complete a slice.
 namespace brevane::internal
 {
-    // A linear scan: the lists searched are short and their order matters.
-    [[nodiscard]] bool is_listed(
-        absl::Span< const uuid > ids, const uuid& id );
-
-    [[nodiscard]] bool is_top_or_bottom_surface(
-        const AssemblyContext& context, const uuid& surface );
-
     // The surfaces incident to the line that are in the list, in incidence
     // order.
     [[nodiscard]] std::vector< uuid > incident_surfaces_in(

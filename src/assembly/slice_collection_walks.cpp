@@ -31,7 +31,7 @@ namespace brevane::internal
                     context.model.incidences( line.id() ) )
                 {
                     const auto& id = neighbour.id();
-                    if( !is_listed( listed, id )
+                    if( !contains( listed, id )
                         && is_top_or_bottom_surface( context, id )
                         && id != excluded )
                     {
@@ -147,7 +147,7 @@ namespace brevane::internal
                     context.model.incidences( line.id() ) )
                 {
                     const auto& id = neighbour.id();
-                    if( !is_listed( surfaces, id )
+                    if( !contains( surfaces, id )
                         && is_top_or_bottom_surface( context, id )
                         && fault_block_of_surface( context, id )
                                != excluded_fault_block )

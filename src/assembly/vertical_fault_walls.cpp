@@ -15,7 +15,7 @@
 
 #include "assembly/model_boundaries.h"
 #include "assembly/unique_vertices.h"
-#include "pillars/vertical_fault_surfaces.h"
+#include "model/vertical_fault_surfaces.h"
 
 namespace brevane::internal
 {
@@ -59,7 +59,7 @@ namespace brevane::internal
             {
                 const auto& surface = incident.id();
                 if( !walls.contains( surface )
-                    && !is_lateral_boundary( context, surface ) )
+                    && !is_side_wall( context, surface ) )
                 {
                     return surface;
                 }

@@ -19,7 +19,7 @@
 #include "pillars/pillar_order_check.h"
 #include "pillars/surface_groups.h"
 #include "pillars/surface_groups_order.h"
-#include "pillars/vertical_fault_surfaces.h"
+#include "model/vertical_fault_surfaces.h"
 #include "pillars/vertical_fault_traces.h"
 #include "top_surface/border_macro_edges.h"
 #include "top_surface/decimate_top_surface.h"

@@ -10,7 +10,7 @@
 
 #include "inspection/stacked_group_surfaces.h"
 #include "pillars/surface_groups.h"
-#include "pillars/vertical_fault_surfaces.h"
+#include "model/vertical_fault_surfaces.h"
 
 namespace brevane::internal
 {
@@ -18,11 +18,6 @@ namespace brevane::internal
     {
         // Lines reported per kind of problem; the rest are counted.
         constexpr std::size_t max_lines_per_kind{ 5 };
-
-        bool contains( absl::Span< const uuid > ids, const uuid& id )
-        {
-            return std::find( ids.begin(), ids.end(), id ) != ids.end();
-        }
 
         std::string named(
             std::string_view kind, std::string_view name, const uuid& id )

@@ -159,8 +159,7 @@ namespace brevane
         };
         for( const auto& surface : context.model.surfaces() )
         {
-            if( !is_model_boundary_surface( context, surface )
-                || is_top_or_bottom_surface( context, surface ) )
+            if( !is_side_wall( context, surface.id() ) )
             {
                 continue;
             }

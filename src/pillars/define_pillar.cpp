@@ -1,8 +1,7 @@
-#include <algorithm>
-
 #include <tessark/geometry/distance.h>
 #include <tessark/search/ray_tracing.h>
 
+#include "model/model_questions.h"
 #include "pillars/border_pillar.h"
 #include "pillars/pillar_context.h"
 #include "pillars/vertical_fault_traces.h"
@@ -11,11 +10,6 @@ namespace brevane::internal
 {
     namespace
     {
-        bool contains( absl::Span< const uuid > ids, const uuid& id )
-        {
-            return std::find( ids.begin(), ids.end(), id ) != ids.end();
-        }
-
         // Every surface touching a corner through a line at it, and every
         // surface embedding it, gets the corner's point.
         void record_corner_points(

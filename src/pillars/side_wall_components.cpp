@@ -1,20 +1,12 @@
 #include "pillars/side_wall_components.h"
 
-#include <algorithm>
-
 #include <tessark/model/component_mesh_edges.h>
 
-#include "pillars/surface_groups.h"
 
 namespace brevane::internal
 {
     namespace
     {
-        bool contains( absl::Span< const uuid > ids, const uuid& id )
-        {
-            return std::find( ids.begin(), ids.end(), id ) != ids.end();
-        }
-
         // The pillar's x and y at the height of the point.
         Point3D on_pillar(
             const SideWallContext& context, const Point3D& point )
@@ -23,34 +15,6 @@ namespace brevane::internal
                 context.pillar_top.value( 1 ), point.value( 2 ) } };
         }
     } // namespace
-
-    bool is_top_or_bottom_surface(
-        const SideWallContext& context, const uuid& surface )
-    {
-        return contains( context.top_surfaces, surface )
-               || contains( context.bottom_surfaces, surface );
-    }
-
-    bool is_model_boundary( const SideWallContext& context, const uuid& surface )
-    {
-        return is_top_or_bottom_surface( context, surface )
-               || is_in_collection_of_type(
-                   context.model, surface, "ModelBoundary" );
-    }
-
-    bool is_side_wall( const SideWallContext& context, const uuid& surface )
-    {
-        return is_in_collection_of_type(
-                   context.model, surface, "ModelBoundary" )
-               && !is_top_or_bottom_surface( context, surface );
-    }
-
-    bool is_layer_surface( const SideWallContext& context, const uuid& surface )
-    {
-        return is_top_or_bottom_surface( context, surface )
-               || is_in_collection_of_type( context.model, surface, "Horizon" )
-               || is_in_collection_of_type( context.model, surface, "Fault" );
-    }
 
     void record_vertex_components( const SideWallContext& context,
         index_t unique_vertex, KnownPoints& known_points, LineSet& lines )

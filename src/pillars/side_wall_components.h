@@ -8,6 +8,7 @@
 #include <tessark/mesh/mesh_element.h>
 #include <tessark/model/brep.h>
 
+#include "model/model_questions.h"
 #include "pillars/pillar_context.h"
 
 // What the walks along the side walls of one border pillar read, and how
@@ -28,27 +29,6 @@ namespace brevane::internal
     // The lines the walks pass, ordered so that the pillar gets them in the
     // same order in every run.
     using LineSet = absl::btree_set< uuid >;
-
-    // The surface is in the top or the bottom list.
-    [[nodiscard]] bool is_top_or_bottom_surface(
-        const SideWallContext& context, const uuid& surface );
-
-    // A model boundary: in a "ModelBoundary" collection, or one of the top
-    // or bottom surfaces the caller named (which bound the model whatever
-    // their collections), so that walls meet the top and the bottom also
-    // when these are tagged as horizons.
-    [[nodiscard]] bool is_model_boundary(
-        const SideWallContext& context, const uuid& surface );
-
-    // A surface of a "ModelBoundary" collection that is neither a top nor a
-    // bottom surface.
-    [[nodiscard]] bool is_side_wall(
-        const SideWallContext& context, const uuid& surface );
-
-    // A top or bottom surface, or a surface of a "Horizon" or "Fault"
-    // collection: a surface that a side wall's cut records.
-    [[nodiscard]] bool is_layer_surface(
-        const SideWallContext& context, const uuid& surface );
 
     // For each component vertex of the unique vertex: a surface that is not
     // a side wall gets the pillar's x and y with the height of that vertex

@@ -28,7 +28,7 @@ namespace brevane::internal
             context.model, context.model.surface( wall ), edge );
         for( const auto& [surface, edges] : shared.surface_edges )
         {
-            if( surface != wall && is_model_boundary( context, surface ) )
+            if( surface != wall && bounds_model( context, surface ) )
             {
                 return ModelSurfaceEdge{ surface, edges.front() };
             }

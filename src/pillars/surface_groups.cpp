@@ -4,37 +4,6 @@
 
 namespace brevane::internal
 {
-    bool is_in_collection_of_type(
-        const BRep& model, const uuid& component, std::string_view type )
-    {
-        for( const auto& collection : model.collections( component ) )
-        {
-            if( collection.type().get() == type )
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool is_fault_surface( const BRep& model, const uuid& surface )
-    {
-        return is_in_collection_of_type( model, surface, "Fault" );
-    }
-
-    std::optional< uuid > fault_of_surface(
-        const BRep& model, const uuid& surface )
-    {
-        for( const auto& collection : model.collections( surface ) )
-        {
-            if( collection.type().get() == "Fault" )
-            {
-                return collection.id();
-            }
-        }
-        return std::nullopt;
-    }
-
     index_t nb_non_empty_horizons( const StructuralModel& model )
     {
         index_t count{ 0 };
@@ -48,22 +17,6 @@ namespace brevane::internal
         return count;
     }
 
-    namespace
-    {
-        std::optional< uuid > horizon_of_surface(
-            const BRep& model, const uuid& surface )
-        {
-            for( const auto& collection : model.collections( surface ) )
-            {
-                if( collection.type().get() == "Horizon" )
-                {
-                    return collection.id();
-                }
-            }
-            return std::nullopt;
-        }
-    } // namespace
-
     std::vector< SurfaceGroup > compute_surface_groups(
         const StructuralModel& model )
     {
@@ -74,7 +27,7 @@ namespace brevane::internal
             for( const auto& boundary : model.boundaries( block.id() ) )
             {
                 const auto& surface = boundary.id();
-                if( is_in_collection_of_type( model, surface, "ModelBoundary" )
+                if( is_in_model_boundary_collection( model, surface )
                     || is_fault_surface( model, surface )
                     || visited.contains( surface ) )
                 {

@@ -1,29 +1,16 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include <tessark/model/structural_model.h>
 
+#include "model/model_questions.h"
 #include "pillars/pillar.h"
 
 // The groups of surfaces that behave as one layer, and the collection tags
 // that decide them.
 namespace brevane::internal
 {
-    // True when one of the collections holding the component has this type
-    // name ("ModelBoundary", "Horizon", "Fault"...).
-    [[nodiscard]] bool is_in_collection_of_type(
-        const BRep& model, const uuid& component, std::string_view type );
-
-    [[nodiscard]] bool is_fault_surface(
-        const BRep& model, const uuid& surface );
-
-    // The first fault collection holding the surface.
-    [[nodiscard]] std::optional< uuid > fault_of_surface(
-        const BRep& model, const uuid& surface );
-
     // The number of horizons with at least one item.
     [[nodiscard]] index_t nb_non_empty_horizons(
         const StructuralModel& model );

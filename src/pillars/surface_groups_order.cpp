@@ -68,7 +68,7 @@ namespace brevane::internal
         for( const auto mesh : candidates )
         {
             const auto& id = trees.mesh_ids[mesh];
-            if( is_in_collection_of_type( context.model, id, "ModelBoundary" ) )
+            if( is_in_model_boundary_collection( context.model, id ) )
             {
                 continue;
             }

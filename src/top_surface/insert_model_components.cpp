@@ -50,7 +50,7 @@ namespace brevane
         // segments.
         for( const auto& line : context.model.lines() )
         {
-            if( is_lateral_boundary_line( context, line ) )
+            if( is_side_wall_line( context, line.id() ) )
             {
                 continue;
             }

@@ -12,8 +12,7 @@ namespace brevane::internal
         const auto& model = context.model;
         for( const auto& surface : model.surfaces() )
         {
-            if( ( is_model_boundary_surface( context, surface )
-                    && !is_top_or_bottom_surface( context, surface ) )
+            if( is_side_wall( context, surface.id() )
                 || walls.contains( surface.id() ) )
             {
                 builder.update_surface_mesh(

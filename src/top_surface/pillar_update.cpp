@@ -12,13 +12,6 @@ namespace brevane::internal
 {
     namespace
     {
-        template < typename Container >
-        bool contains( const Container& container, const uuid& id )
-        {
-            return std::find( container.begin(), container.end(), id )
-                   != container.end();
-        }
-
         const PillarIntersection* first_intersection(
             const Pillar& pillar, const uuid& surface )
         {
@@ -73,8 +66,6 @@ namespace brevane::internal
     std::vector< uuid > surfaces_at_vertex(
         const PillarModelContext& context, index_t vertex )
     {
-        const TopSurfaceContext tags{ context.model, context.top_surfaces,
-            context.bottom_surfaces };
         const auto& model = context.model;
         std::vector< uuid > surfaces;
         for( const auto& macro_edge :
@@ -86,11 +77,8 @@ namespace brevane::internal
             }
             for( const auto& incidence : model.incidences( macro_edge.mesh_id ) )
             {
-                const auto& surface = model.surface( incidence.id() );
-                const auto side_wall =
-                    is_model_boundary_surface( tags, surface )
-                    && !is_top_or_bottom_surface( tags, surface );
-                if( !side_wall && !is_vertical_fault( context, incidence.id() )
+                if( !is_side_wall( context, incidence.id() )
+                    && !is_vertical_fault( context, incidence.id() )
                     && !contains( surfaces, incidence.id() ) )
                 {
                     surfaces.push_back( incidence.id() );

@@ -10,19 +10,12 @@
 #include "top_surface/region_graph.h"
 
 #include "pillars/surface_groups.h"
-#include "pillars/vertical_fault_surfaces.h"
+#include "model/vertical_fault_surfaces.h"
 
 namespace brevane::internal
 {
     namespace
     {
-        bool is_lateral_boundary_surface(
-            const TopSurfaceContext& context, const Surface< 3 >& surface )
-        {
-            return is_model_boundary_surface( context, surface )
-                   && !is_top_or_bottom_surface( context, surface );
-        }
-
         // The boundary lines of a surface, in model order and as a set for
         // the membership tests of the floods.
         struct BoundaryLines
@@ -50,7 +43,7 @@ namespace brevane::internal
             for( const auto& id : boundary.ordered )
             {
                 const auto& line = context.model.line( id );
-                if( is_lateral_boundary_line( context, line ) )
+                if( is_side_wall_line( context, id ) )
                 {
                     return line;
                 }
@@ -156,9 +149,8 @@ namespace brevane::internal
         {
             // Side walls and vertical faults cover no area of the plan view:
             // they are rebuilt as walls between pillars.
-            if( is_lateral_boundary_surface( context, surface )
-                || ( is_fault_surface( context.model, surface.id() )
-                     && stands_vertical( surface.mesh() ) ) )
+            if( is_side_wall( context, surface.id() )
+                || is_vertical_fault_surface( context.model, surface.id() ) )
             {
                 continue;
             }

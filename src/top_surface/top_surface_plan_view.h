@@ -12,6 +12,8 @@
 #include <halven/background/background_surface.h>
 #include <halven/background/background_surface_inserter.h>
 
+#include "model/model_questions.h"
+
 // The plan view of a model's top surfaces, step by step: what the builder
 // does when it is constructed (projection) and when a build starts
 // (insertion of corners and lines), exposed for diagnostics and tests.
@@ -81,17 +83,4 @@ namespace brevane::internal
     // segments named by the line's id, in model order.
     void insert_model_lines(
         const TopSurfaceContext& context, BackgroundSurfaceInserter& inserter );
-
-    // True when one of the surface's collections is a "ModelBoundary".
-    [[nodiscard]] bool is_model_boundary_surface(
-        const TopSurfaceContext& context, const Surface< 3 >& surface );
-
-    // True when the surface's id is in the top or the bottom list.
-    [[nodiscard]] bool is_top_or_bottom_surface(
-        const TopSurfaceContext& context, const Surface< 3 >& surface );
-
-    // True when a surface incident to the line is a model boundary that is
-    // neither a top nor a bottom surface (a side wall).
-    [[nodiscard]] bool is_lateral_boundary_line(
-        const TopSurfaceContext& context, const Line< 3 >& line );
 } // namespace brevane::internal

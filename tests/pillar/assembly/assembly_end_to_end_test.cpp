@@ -89,7 +89,7 @@ namespace brevane
             }
             for( const auto& surface : model.surfaces() )
             {
-                if( internal::is_lateral_boundary( context, surface.id() ) )
+                if( internal::is_side_wall( context, surface.id() ) )
                 {
                     EXPECT_GT( surface.mesh().nb_polygons(), 0 )
                         << surface.name();

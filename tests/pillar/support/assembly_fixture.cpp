@@ -33,8 +33,7 @@ namespace brevane::test
                 std::vector< uuid > ids;
                 for( const auto& surface : model.surfaces() )
                 {
-                    if( internal::is_model_boundary_surface( tags, surface )
-                        && !internal::is_top_or_bottom_surface( tags, surface ) )
+                    if( internal::is_side_wall( tags, surface.id() ) )
                     {
                         continue;
                     }

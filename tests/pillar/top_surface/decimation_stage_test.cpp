@@ -179,8 +179,7 @@ namespace brevane
             std::vector< uuid > met;
             for( const auto& model_surface : sample_model.surfaces() )
             {
-                if( internal::is_model_boundary_surface( tags, model_surface )
-                    && !internal::is_top_or_bottom_surface( tags, model_surface ) )
+                if( internal::is_side_wall( tags, model_surface.id() ) )
                 {
                     continue;
                 }

@@ -307,8 +307,7 @@ namespace brevane
             const auto& mesh = surface.mesh();
             EXPECT_EQ( mesh.nb_vertices(), 0 );
             const auto side_wall =
-                internal::is_model_boundary_surface( context, surface )
-                && !internal::is_top_or_bottom_surface( context, surface );
+                internal::is_side_wall( context, surface.id() );
             EXPECT_EQ( dynamic_cast< const PolygonalSurface< 3 >* >( &mesh )
                            != nullptr,
                 side_wall );

@@ -322,13 +322,6 @@ namespace brevane
     {
         using test::SampleCase;
 
-        bool is_side_wall( const internal::TopSurfaceContext& context,
-            const Surface< 3 >& surface )
-        {
-            return internal::is_model_boundary_surface( context, surface )
-                   && !internal::is_top_or_bottom_surface( context, surface );
-        }
-
         // The surfaces other than side walls that the vertical line through
         // the point meets between the two heights, by ray tracing.
         std::vector< uuid > surfaces_met(
@@ -343,7 +336,7 @@ namespace brevane
             std::vector< uuid > met;
             for( const auto& surface : fixture.sample.model.surfaces() )
             {
-                if( is_side_wall( context, surface ) )
+                if( internal::is_side_wall( context, surface.id() ) )
                 {
                     continue;
                 }

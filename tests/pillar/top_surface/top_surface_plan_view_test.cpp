@@ -220,7 +220,7 @@ namespace brevane
         index_t nb_inserted{ 0 };
         for( const auto& line : sample.model.lines() )
         {
-            if( internal::is_lateral_boundary_line( context, line ) )
+            if( internal::is_side_wall_line( context, line.id() ) )
             {
                 continue;
             }

@@ -1,8 +1,10 @@
-#include "pillars/vertical_fault_surfaces.h"
+#include "model/vertical_fault_surfaces.h"
 
 #include <cmath>
 
 #include <tessark/geometry/vector.h>
+
+#include "model/model_questions.h"
 
 namespace brevane::internal
 {
@@ -33,6 +35,12 @@ namespace brevane::internal
             }
         }
         return true;
+    }
+
+    bool is_vertical_fault_surface( const BRep& model, const uuid& surface )
+    {
+        return is_fault_surface( model, surface )
+               && stands_vertical( model.surface( surface ).mesh() );
     }
 
     absl::flat_hash_set< uuid > vertical_fault_surfaces(

@@ -14,7 +14,12 @@ namespace brevane::internal
     // vertical: its plan-view area is nothing beside its area.
     [[nodiscard]] bool stands_vertical( const SurfaceMesh< 3 >& mesh );
 
-    // The fault surfaces of the model whose mesh stands vertical.
+    // A fault surface (in a "Fault" collection) whose mesh stands vertical.
+    [[nodiscard]] bool is_vertical_fault_surface(
+        const BRep& model, const uuid& surface );
+
+    // The fault surfaces of the model whose mesh stands vertical: the
+    // per-build table of is_vertical_fault_surface.
     [[nodiscard]] absl::flat_hash_set< uuid > vertical_fault_surfaces(
         const StructuralModel& model );
 } // namespace brevane::internal
