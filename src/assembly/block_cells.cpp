@@ -417,9 +417,7 @@ namespace brevane::internal
                     {
                         const auto known = surface_index_.find( id );
                         if( known != surface_index_.end()
-                            && std::find( buffer.surfaces.begin(),
-                                   buffer.surfaces.end(), known->second )
-                                   == buffer.surfaces.end() )
+                            && !contains( buffer.surfaces, known->second ) )
                         {
                             buffer.surfaces.push_back( known->second );
                         }
@@ -840,8 +838,7 @@ namespace brevane::internal
                 {
                     for( const auto block : surfaces_[entry.surface].blocks )
                     {
-                        if( std::find( blocks.begin(), blocks.end(), block )
-                            == blocks.end() )
+                        if( !contains( blocks, block ) )
                         {
                             blocks.push_back( block );
                         }
