@@ -16,6 +16,7 @@
 #include "assembly/slice_collection_completion.h"
 #include "assembly/slice_collection_items.h"
 #include "pillars/surface_groups.h"
+#include "pillars/surface_levels.h"
 
 namespace brevane::internal
 {
@@ -233,18 +234,24 @@ namespace brevane::internal
             std::vector< uuid > build()
             {
                 std::vector< uuid > collections;
-                collections.push_back(
-                    build_list_level( context_.top_surfaces ) );
-                for( const auto& group : context_.surface_groups_order )
-                {
-                    const SliceLevel level{
-                        context_.builder.add_surface_collection(), group
-                    };
-                    collections.push_back( level.collection );
-                    build_group( level );
-                }
-                collections.push_back(
-                    build_list_level( context_.bottom_surfaces ) );
+                for_each_surface_level( context_.top_surfaces,
+                    context_.surface_groups_order, context_.bottom_surfaces,
+                    [this, &collections]( const SurfaceLevel& surface_level )
+                    {
+                        const SliceLevel level{
+                            context_.builder.add_surface_collection(),
+                            surface_level.surfaces
+                        };
+                        collections.push_back( level.collection );
+                        if( surface_level.is_group )
+                        {
+                            build_group( level );
+                        }
+                        else
+                        {
+                            build_list_level( level );
+                        }
+                    } );
                 mesh_tasks_.wait();
                 return collections;
             }
@@ -252,16 +259,12 @@ namespace brevane::internal
         private:
             // The level of the top or the bottom list: its surfaces are
             // rebuilt as they are listed, with no completion.
-            uuid build_list_level( absl::Span< const uuid > surfaces )
+            void build_list_level( const SliceLevel& level )
             {
-                const SliceLevel level{
-                    context_.builder.add_surface_collection(), surfaces
-                };
-                for( const auto& surface : surfaces )
+                for( const auto& surface : level.surfaces )
                 {
                     rebuild( surface, level );
                 }
-                return level.collection;
             }
 
             // A surface listed in two levels (a top surface that is also a

@@ -17,10 +17,10 @@ namespace brevane::internal
         // macro vertex, a vertex of a top surface.
         index_t top_unique_vertex( const PillarContext& context )
         {
-            const auto& model = context.model.model;
+            const auto& model = context.stage.model;
             const auto vertex = context.pillar.vertex;
             const auto& origins =
-                context.model.background_surface.macro_vertices( vertex );
+                context.stage.background_surface.macro_vertices( vertex );
             TESSARK_EXCEPTION( !origins.empty(),
                 "[define_border_pillar] The plan-view border vertex at ",
                 context.pillar.top.string(),
@@ -69,18 +69,18 @@ namespace brevane::internal
 
     SideWallRecords walk_side_walls( const PillarContext& context )
     {
-        const auto& model_context = context.model;
-        const SideWallContext walls{ model_context.model,
-            model_context.top_surfaces, model_context.bottom_surfaces,
+        const auto& stage = context.stage;
+        const SideWallContext walls{ stage.model,
+            stage.top_surfaces, stage.bottom_surfaces,
             context.pillar.top };
         const auto plane = border_cutting_plane(
-            model_context.background_surface.surface(), context.pillar );
+            stage.background_surface.surface(), context.pillar );
         const auto unique = top_unique_vertex( context );
         SideWallRecords records;
         record_vertex_components(
             walls, unique, records.known_points, records.lines );
         for( const auto& vertex :
-            model_context.model.component_mesh_vertices( unique ) )
+            stage.model.component_mesh_vertices( unique ) )
         {
             const auto& wall = vertex.component_id.id();
             if( vertex.component_id.type().get() != "Surface"

@@ -3,6 +3,7 @@
 
 #include "model/model_questions.h"
 #include "pillars/border_pillar.h"
+#include "pillars/highest_hit.h"
 #include "pillars/pillar_context.h"
 #include "pillars/vertical_fault_traces.h"
 
@@ -15,8 +16,8 @@ namespace brevane::internal
         void record_corner_points(
             const PillarContext& context, KnownPoints& known_points )
         {
-            const auto& model = context.model.model;
-            const auto& background = context.model.background_surface;
+            const auto& model = context.stage.model;
+            const auto& background = context.stage.background_surface;
             for( const auto& macro_vertex :
                 background.macro_vertices( context.pillar.vertex ) )
             {
@@ -44,9 +45,9 @@ namespace brevane::internal
         // border pillar runs along.
         void record_corner_lines( const PillarContext& context )
         {
-            const auto& model = context.model.model;
+            const auto& model = context.stage.model;
             for( const auto& macro_vertex :
-                context.model.background_surface.macro_vertices(
+                context.stage.background_surface.macro_vertices(
                     context.pillar.vertex ) )
             {
                 if( !model.has_corner( macro_vertex.mesh_id ) )
@@ -67,8 +68,8 @@ namespace brevane::internal
         void record_line_points(
             const PillarContext& context, KnownPoints& known_points )
         {
-            const auto& model = context.model.model;
-            const auto& background = context.model.background_surface;
+            const auto& model = context.stage.model;
+            const auto& background = context.stage.background_surface;
             const auto& top = context.pillar.top;
             const InfiniteLine3D pillar_line{ Vector3D{ { 0, 0, -1 } }, top };
             for( const auto& macro_edge :
@@ -79,10 +80,10 @@ namespace brevane::internal
                     continue;
                 }
                 auto edge = macro_edge.edge;
-                if( edge == NO_ID && context.model.line_trees != nullptr )
+                if( edge == NO_ID && context.stage.line_trees != nullptr )
                 {
                     edge = line_edge_along_pillar( model,
-                        *context.model.line_trees, macro_edge.mesh_id,
+                        *context.stage.line_trees, macro_edge.mesh_id,
                         context.segment )
                                .value_or( NO_ID );
                 }
@@ -110,20 +111,14 @@ namespace brevane::internal
         std::optional< Point3D > highest_point(
             const PillarContext& context, const RayTracing3D& tracer )
         {
-            std::optional< double > highest;
-            for( const auto& hit : tracer.all_intersections() )
-            {
-                if( !highest || hit.point.value( 2 ) > *highest )
-                {
-                    highest = hit.point.value( 2 );
-                }
-            }
-            if( !highest )
+            const auto hit = highest_hit( tracer );
+            if( !hit )
             {
                 return std::nullopt;
             }
             const auto& top = context.pillar.top;
-            return Point3D{ { top.value( 0 ), top.value( 1 ), *highest } };
+            return Point3D{ { top.value( 0 ), top.value( 1 ),
+                hit->value( 2 ) } };
         }
 
         // The highest height at which the pillar meets each wanted surface,
@@ -135,7 +130,7 @@ namespace brevane::internal
             PillarTraces(
                 const PillarContext& context, const std::vector< bool >& wanted )
                 : context_( context ),
-                  tracers_( context.model.trees.mesh_trees.size() )
+                  tracers_( context.stage.trees.mesh_trees.size() )
             {
                 auto trace = [this, &wanted]( index_t mesh, index_t polygon )
                 {
@@ -146,15 +141,15 @@ namespace brevane::internal
                     auto& tracer = tracers_[mesh];
                     if( !tracer )
                     {
-                        const auto& model = context_.model;
+                        const auto& stage = context_.stage;
                         tracer.emplace(
-                            model.model.surface( model.trees.mesh_ids[mesh] )
+                            stage.model.surface( stage.trees.mesh_ids[mesh] )
                                 .mesh(),
                             context_.segment.vertices()[0], context_.segment );
                     }
                     ( *tracer )( polygon );
                 };
-                context.model.trees.compute_segment_mesh_element_intersections(
+                context.stage.trees.compute_segment_mesh_element_intersections(
                     context.segment, trace );
             }
 
@@ -178,14 +173,14 @@ namespace brevane::internal
     std::optional< Point3D > trace_surface_along_pillar(
         const PillarContext& context, const uuid& surface )
     {
-        const auto& trees = context.model.trees;
+        const auto& trees = context.stage.trees;
         const auto& tree = trees.mesh_trees[trees.uuid_to_mesh_index.at( surface )];
         if( tree.nb_bboxes() == 0 )
         {
             return std::nullopt;
         }
         const auto& segment = context.segment;
-        RayTracing3D tracer{ context.model.model.surface( surface ).mesh(),
+        RayTracing3D tracer{ context.stage.model.surface( surface ).mesh(),
             segment.vertices()[0], segment };
         tree.compute_segment_element_bbox_intersections( segment, tracer );
         return highest_point( context, tracer );
@@ -196,10 +191,10 @@ namespace brevane::internal
     {
         // Only the listed surfaces without a known point are traced: the
         // side walls a border pillar runs along never are.
-        const auto& trees = context.model.trees;
+        const auto& trees = context.stage.trees;
         std::vector< bool > wanted( trees.mesh_trees.size(), false );
         bool any_wanted{ false };
-        for_each_listed_surface( context.model,
+        for_each_listed_surface( context.stage,
             [&]( const uuid& surface )
             {
                 if( !known_points.contains( surface ) )
@@ -213,7 +208,7 @@ namespace brevane::internal
         {
             traces.emplace( context, wanted );
         }
-        for_each_listed_surface( context.model,
+        for_each_listed_surface( context.stage,
             [&]( const uuid& surface )
             {
                 if( const auto known = known_points.find( surface );

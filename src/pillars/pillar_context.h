@@ -14,6 +14,7 @@
 
 #include "pillars/line_edge_trees.h"
 #include "pillars/pillar.h"
+#include "pillars/surface_levels.h"
 
 // What the pillar stages read, and the pillar of one plan-view vertex:
 // corners and lines first, then the side walls for border vertices, then ray
@@ -55,7 +56,7 @@ namespace brevane::internal
     // to the bottom height.
     struct PillarContext
     {
-        const PillarModelContext& model;
+        const PillarModelContext& stage;
         Pillar& pillar;
         Segment3D segment;
     };
@@ -79,24 +80,18 @@ namespace brevane::internal
     void for_each_listed_surface(
         const PillarModelContext& context, const Action& action )
     {
-        for( const auto& surface : context.top_surfaces )
-        {
-            action( surface );
-        }
-        for( const auto& group : context.surface_groups_order )
-        {
-            for( const auto& surface : group )
+        for_each_surface_level( context.top_surfaces,
+            context.surface_groups_order, context.bottom_surfaces,
+            [&context, &action]( const SurfaceLevel& level )
             {
-                if( !is_vertical_fault( context, surface ) )
+                for( const auto& surface : level.surfaces )
                 {
-                    action( surface );
+                    if( !is_vertical_fault( context, surface ) )
+                    {
+                        action( surface );
+                    }
                 }
-            }
-        }
-        for( const auto& surface : context.bottom_surfaces )
-        {
-            action( surface );
-        }
+            } );
     }
 
     // Appends the pillar's intersections from the known points, tracing the

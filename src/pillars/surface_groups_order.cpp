@@ -8,6 +8,7 @@
 #include <tessark/geometry/barycentric_coordinates.h>
 #include <tessark/search/ray_tracing.h>
 
+#include "pillars/highest_hit.h"
 #include "pillars/surface_groups.h"
 #include "pillars/surface_groups_order_search.h"
 
@@ -33,22 +34,6 @@ namespace brevane::internal
             const auto x = barycenter.value( 0 );
             const auto y = barycenter.value( 1 );
             return { Point3D{ { x, y, top_z } }, Point3D{ { x, y, bottom_z } } };
-        }
-
-        // The highest hit of the column on the surface; the first listed
-        // among equal heights.
-        std::optional< Point3D > highest_hit(
-            const RayTracing3D& tracer )
-        {
-            std::optional< Point3D > highest;
-            for( const auto& hit : tracer.all_intersections() )
-            {
-                if( !highest || hit.point.value( 2 ) > highest->value( 2 ) )
-                {
-                    highest = hit.point;
-                }
-            }
-            return highest;
         }
     } // namespace
 

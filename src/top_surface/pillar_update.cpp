@@ -197,23 +197,15 @@ namespace brevane::internal
             const PillarModelContext& context )
         {
             absl::flat_hash_map< uuid, index_t > slices;
-            for( const auto& surface : context.top_surfaces )
-            {
-                slices.try_emplace( surface, 0 );
-            }
-            const auto& groups = context.surface_groups_order;
-            for( index_t group = 0; group < groups.size(); group++ )
-            {
-                for( const auto& surface : groups[group] )
+            for_each_surface_level( context.top_surfaces,
+                context.surface_groups_order, context.bottom_surfaces,
+                [&slices]( const SurfaceLevel& level )
                 {
-                    slices.try_emplace( surface, group + 1 );
-                }
-            }
-            for( const auto& surface : context.bottom_surfaces )
-            {
-                slices.try_emplace(
-                    surface, static_cast< index_t >( groups.size() ) + 1 );
-            }
+                    for( const auto& surface : level.surfaces )
+                    {
+                        slices.try_emplace( surface, level.index );
+                    }
+                } );
             return slices;
         }
     } // namespace
