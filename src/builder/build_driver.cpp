@@ -104,10 +104,10 @@ namespace brevane
         // The search trees and the pillar map of the first stages are freed
         // before the model is rebuilt.
         const auto pillar_list = define_pillars( metric );
-        const internal::TopSurfaceContext tags{ model, top_surfaces,
-            bottom_surfaces };
+        const internal::TopSurfaceContext top_surface_context{ model,
+            top_surfaces, bottom_surfaces };
         internal::assign_surface_ids(
-            tags, background_surface, *surface_ids_attribute );
+            top_surface_context, background_surface, *surface_ids_attribute );
 
         const auto facing_down =
             internal::surfaces_rebuilt_facing_down( model, bottom_surfaces );
@@ -126,7 +126,7 @@ namespace brevane
         try
         {
             internal::reset_model_meshes(
-                tags, model_builder, vertical_fault_walls );
+                top_surface_context, model_builder, vertical_fault_walls );
             auto slice_collection_order = rebuild_model(
                 pillar_list, facing_down, vertical_fault_areas, options );
             return { std::move( slice_collection_order ), unique_vertex_below,

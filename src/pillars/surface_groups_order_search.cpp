@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include <absl/strings/str_join.h>
 
@@ -17,20 +18,72 @@ namespace brevane::internal
         // at the same height.
         constexpr double same_height{ 1e-6 };
 
+        // The fault block of the first block bounded by the surface that is
+        // in one.
         std::optional< uuid > fault_block_of_surface(
             const StructuralModel& model, const uuid& surface )
         {
             for( const auto& block : model.incidences( surface ) )
             {
-                for( const auto& collection : model.collections( block.id() ) )
+                if( auto fault_block = fault_block_of_block( model, block.id() ) )
                 {
-                    if( collection.type().get() == "FaultBlock" )
-                    {
-                        return collection.id();
-                    }
+                    return fault_block;
                 }
             }
             return std::nullopt;
+        }
+
+        // The groups of a column by level, top to bottom: groups met within
+        // same_height of the level's first one share its level, and a group
+        // met again lower down keeps its first, highest place. The key
+        // lists the levels' groups with NO_ID before each level: columns
+        // with one key show the same relations.
+        struct ColumnLevels
+        {
+            std::vector< std::vector< index_t > > levels;
+            std::vector< index_t > key;
+        };
+
+        ColumnLevels column_levels( absl::Span< const ColumnGroup > column )
+        {
+            ColumnLevels result;
+            std::optional< double > level_z;
+            for( const auto& met : column )
+            {
+                if( contains( result.key, met.group ) )
+                {
+                    continue;
+                }
+                if( !level_z || met.z < *level_z - same_height )
+                {
+                    result.levels.emplace_back();
+                    level_z = met.z;
+                    result.key.push_back( NO_ID );
+                }
+                result.levels.back().push_back( met.group );
+                result.key.push_back( met.group );
+            }
+            return result;
+        }
+
+        // The next group of a topological order among those available: one
+        // directly below the last group placed if any, so that a block is
+        // followed by the fault below it; else the first available.
+        index_t next_group( const std::set< index_t >& available,
+            absl::Span< const std::vector< index_t > > below,
+            std::optional< index_t > last )
+        {
+            if( last )
+            {
+                for( const auto candidate : available )
+                {
+                    if( contains( below[*last], candidate ) )
+                    {
+                        return candidate;
+                    }
+                }
+            }
+            return *available.begin();
         }
 
         std::string point_description( const Point2D& point )
@@ -57,27 +110,9 @@ namespace brevane::internal
     void SurfaceGroupsOrderSearch::add_column(
         absl::Span< const ColumnGroup > column, const Point2D& position )
     {
-        // Levels of groups met at one height, top to bottom; a group met
-        // again lower down keeps its first, highest place.
-        std::vector< std::vector< index_t > > levels;
-        std::vector< index_t > key;
-        std::optional< double > level_z;
-        for( const auto& met : column )
-        {
-            if( std::find( key.begin(), key.end(), met.group ) != key.end() )
-            {
-                continue;
-            }
-            if( !level_z || met.z < *level_z - same_height )
-            {
-                levels.emplace_back();
-                level_z = met.z;
-                key.push_back( NO_ID );
-            }
-            levels.back().push_back( met.group );
-            key.push_back( met.group );
-        }
-        if( levels.size() < 2 || !seen_columns_.insert( key ).second )
+        auto [levels, key] = column_levels( column );
+        if( levels.size() < 2
+            || !seen_columns_.insert( std::move( key ) ).second )
         {
             return;
         }
@@ -128,22 +163,7 @@ namespace brevane::internal
             {
                 ordering.ties.emplace_back( available.begin(), available.end() );
             }
-            // The groups directly below the last one placed come first, so
-            // that a block is followed by the fault below it.
-            auto next = *available.begin();
-            if( last )
-            {
-                for( const auto candidate : available )
-                {
-                    if( std::find( below[*last].begin(), below[*last].end(),
-                            candidate )
-                        != below[*last].end() )
-                    {
-                        next = candidate;
-                        break;
-                    }
-                }
-            }
+            const auto next = next_group( available, below, last );
             available.erase( next );
             ordering.order.push_back( next );
             last = next;
@@ -241,9 +261,7 @@ namespace brevane::internal
             for( const auto& [relation, position] : relations_ )
             {
                 if( relation.second == current
-                    && std::find( on_cycle.begin(), on_cycle.end(),
-                           relation.first )
-                           != on_cycle.end() )
+                    && contains( on_cycle, relation.first ) )
                 {
                     upper = relation.first;
                     break;

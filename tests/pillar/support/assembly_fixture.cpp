@@ -19,7 +19,7 @@ namespace brevane::test
         {
             const auto& model = stage.sample.model;
             const auto& plan_view = *stage.plan.surface;
-            const internal::TopSurfaceContext tags{ model,
+            const internal::TopSurfaceContext context{ model,
                 stage.sample.top_surfaces, stage.sample.bottom_surfaces };
             for( index_t triangle = 0; triangle < plan_view.nb_polygons();
                  triangle++ )
@@ -33,7 +33,7 @@ namespace brevane::test
                 std::vector< uuid > ids;
                 for( const auto& surface : model.surfaces() )
                 {
-                    if( internal::is_side_wall( tags, surface.id() ) )
+                    if( internal::is_side_wall( context, surface.id() ) )
                     {
                         continue;
                     }

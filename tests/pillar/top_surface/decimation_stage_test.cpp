@@ -164,10 +164,10 @@ namespace brevane
         const DecimatedModel model{ GetParam() };
         const auto& stage = model.stage;
         const auto& sample_model = stage.sample.model;
-        const internal::TopSurfaceContext tags{ sample_model,
+        const internal::TopSurfaceContext context{ sample_model,
             stage.sample.top_surfaces, stage.sample.bottom_surfaces };
         auto surface_ids = internal::find_or_create_surface_ids( *stage.plan.surface );
-        internal::assign_surface_ids( tags, stage.plan.background, *surface_ids );
+        internal::assign_surface_ids( context, stage.plan.background, *surface_ids );
         const auto& surface = *stage.plan.surface;
         for( index_t triangle = 0; triangle < surface.nb_polygons(); triangle++ )
         {
@@ -179,7 +179,7 @@ namespace brevane
             std::vector< uuid > met;
             for( const auto& model_surface : sample_model.surfaces() )
             {
-                if( internal::is_side_wall( tags, model_surface.id() ) )
+                if( internal::is_side_wall( context, model_surface.id() ) )
                 {
                     continue;
                 }
