@@ -30,25 +30,27 @@ namespace brevane
         return found->second;
     }
 
-    const VertexIdentifier::ComponentMeshVertices&
-        VertexIdentifier::component_mesh_vertices( index_t unique_vertex ) const
+    VertexIdentifier::ComponentMeshVertices
+    VertexIdentifier::component_mesh_vertices( index_t unique_vertex ) const
     {
         TESSARK_EXCEPTION( unique_vertex < unique_vertices_.size(),
             "[VertexIdentifier] Unique vertex ", unique_vertex,
             " does not exist (", unique_vertices_.size(), " unique vertices)" );
-        return unique_vertices_[unique_vertex];
+        return { unique_vertices_[unique_vertex], components_.data() };
     }
 
     std::vector< index_t > VertexIdentifier::component_mesh_vertices(
         index_t unique_vertex, const uuid& component ) const
     {
+        TESSARK_EXCEPTION( unique_vertex < unique_vertices_.size(),
+            "[VertexIdentifier] Unique vertex ", unique_vertex,
+            " does not exist (", unique_vertices_.size(), " unique vertices)" );
         std::vector< index_t > result;
-        for( const auto& component_vertex :
-            component_mesh_vertices( unique_vertex ) )
+        for( const auto& binding : unique_vertices_[unique_vertex] )
         {
-            if( component_vertex.component_id.id() == component )
+            if( components_[binding.component].id() == component )
             {
-                result.push_back( component_vertex.vertex );
+                result.push_back( binding.vertex );
             }
         }
         return result;
@@ -57,15 +59,33 @@ namespace brevane
     bool VertexIdentifier::has_component_mesh_vertices(
         index_t unique_vertex, const ComponentType& type ) const
     {
-        for( const auto& component_vertex :
-            component_mesh_vertices( unique_vertex ) )
+        TESSARK_EXCEPTION( unique_vertex < unique_vertices_.size(),
+            "[VertexIdentifier] Unique vertex ", unique_vertex,
+            " does not exist (", unique_vertices_.size(), " unique vertices)" );
+        for( const auto& binding : unique_vertices_[unique_vertex] )
         {
-            if( component_vertex.component_id.type() == type )
+            if( components_[binding.component].type() == type )
             {
                 return true;
             }
         }
         return false;
+    }
+
+    index_t VertexIdentifier::component_index( const ComponentID& component )
+    {
+        const auto [found, inserted] = component_indices_.try_emplace(
+            component.id(), static_cast< index_t >( components_.size() ) );
+        if( inserted )
+        {
+            components_.push_back( component );
+        }
+        else
+        {
+            // A uuid keeps its index; its type is the latest given.
+            components_[found->second] = component;
+        }
+        return found->second;
     }
 
     index_t VertexIdentifierBuilder::create_unique_vertex()
@@ -94,15 +114,15 @@ namespace brevane
             component_vertex.component_id.string() );
         unset_unique_vertex( component_vertex );
         auto& vertices =
-            identifier_
-                .component_vertices_[component_vertex.component_id.id()];
+            identifier_.component_vertices_[component_vertex.component_id.id()];
         if( component_vertex.vertex >= vertices.size() )
         {
             vertices.resize( component_vertex.vertex + 1, NO_ID );
         }
         vertices[component_vertex.vertex] = unique_vertex;
         identifier_.unique_vertices_[unique_vertex].push_back(
-            component_vertex );
+            { identifier_.component_index( component_vertex.component_id ),
+                component_vertex.vertex } );
     }
 
     void VertexIdentifierBuilder::set_unique_vertices(
@@ -116,12 +136,13 @@ namespace brevane
         for( index_t vertex = 0; vertex < unique_vertices.size(); vertex++ )
         {
             const auto unique_vertex = unique_vertices[vertex];
-            TESSARK_EXCEPTION( unique_vertex == NO_ID
-                                   || unique_vertex < nb_unique_vertices,
+            TESSARK_EXCEPTION(
+                unique_vertex == NO_ID || unique_vertex < nb_unique_vertices,
                 "[VertexIdentifierBuilder] Cannot bind ",
                 ComponentMeshVertex{ component, vertex }.string(),
                 " to unique vertex ", unique_vertex, ": it does not exist" );
         }
+        const auto component_index = identifier_.component_index( component );
         auto& vertices = identifier_.component_vertices_[component.id()];
         if( unique_vertices.size() > vertices.size() )
         {
@@ -134,15 +155,13 @@ namespace brevane
             {
                 continue;
             }
-            const ComponentMeshVertex component_vertex{ component, vertex };
+            const VertexIdentifier::Binding binding{ component_index, vertex };
             if( const auto previous = vertices[vertex]; previous != NO_ID )
             {
-                erase_value(
-                    identifier_.unique_vertices_[previous], component_vertex );
+                erase_value( identifier_.unique_vertices_[previous], binding );
             }
             vertices[vertex] = unique_vertex;
-            identifier_.unique_vertices_[unique_vertex].push_back(
-                component_vertex );
+            identifier_.unique_vertices_[unique_vertex].push_back( binding );
         }
     }
 
@@ -154,7 +173,10 @@ namespace brevane
         {
             return;
         }
-        erase_value( identifier_.unique_vertices_[previous], component_vertex );
+        const auto component = identifier_.component_indices_.at(
+            component_vertex.component_id.id() );
+        erase_value( identifier_.unique_vertices_[previous],
+            VertexIdentifier::Binding{ component, component_vertex.vertex } );
         identifier_.component_vertices_[component_vertex.component_id.id()]
                                        [component_vertex.vertex] = NO_ID;
     }
@@ -166,6 +188,7 @@ namespace brevane
         {
             return;
         }
+        const auto index = identifier_.component_indices_.at( component );
         for( const auto unique_vertex : found->second )
         {
             if( unique_vertex == NO_ID )
@@ -173,8 +196,9 @@ namespace brevane
                 continue;
             }
             erase_matching( identifier_.unique_vertices_[unique_vertex],
-                [&component]( const ComponentMeshVertex& vertex ) {
-                    return vertex.component_id.id() == component;
+                [index]( const VertexIdentifier::Binding& binding )
+                {
+                    return binding.component == index;
                 } );
         }
         identifier_.component_vertices_.erase( found );

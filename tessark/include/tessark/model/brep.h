@@ -173,7 +173,7 @@ namespace brevane
         {
             return vertex_identifier_.unique_vertex( component_vertex );
         }
-        [[nodiscard]] const VertexIdentifier::ComponentMeshVertices&
+        [[nodiscard]] VertexIdentifier::ComponentMeshVertices
             component_mesh_vertices( index_t unique_vertex ) const
         {
             return vertex_identifier_.component_mesh_vertices( unique_vertex );

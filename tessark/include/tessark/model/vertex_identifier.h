@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include <absl/container/flat_hash_map.h>
@@ -15,14 +17,130 @@ namespace brevane
     // the model share one unique vertex. A component vertex has at most one
     // unique vertex; a unique vertex lists its component vertices in binding
     // order.
+    // The component vertices of one unique vertex, read in place: elements
+    // come by value (front(), operator[], iteration), so that a reference
+    // taken to one of them stays valid. Valid as long as the identifier is
+    // not changed.
+    class ComponentMeshVertexRange
+    {
+    public:
+        // A component vertex as stored: the component's index in the
+        // identifier's table and the vertex.
+        struct Binding
+        {
+            [[nodiscard]] bool operator==(
+                const Binding& other ) const = default;
+
+            index_t component;
+            index_t vertex;
+        };
+
+        class Iterator
+        {
+        public:
+            using iterator_category = std::input_iterator_tag;
+            using value_type = ComponentMeshVertex;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = ComponentMeshVertex;
+
+            Iterator() = default;
+            Iterator( const Binding* binding, const ComponentID* components )
+                : binding_( binding ), components_( components )
+            {
+            }
+            [[nodiscard]] ComponentMeshVertex operator*() const
+            {
+                return { components_[binding_->component], binding_->vertex };
+            }
+            Iterator& operator++()
+            {
+                ++binding_;
+                return *this;
+            }
+            Iterator operator++( int )
+            {
+                auto previous = *this;
+                ++binding_;
+                return previous;
+            }
+            [[nodiscard]] bool operator==( const Iterator& other ) const
+            {
+                return binding_ == other.binding_;
+            }
+            [[nodiscard]] difference_type operator-(
+                const Iterator& other ) const
+            {
+                return binding_ - other.binding_;
+            }
+
+        private:
+            const Binding* binding_{ nullptr };
+            const ComponentID* components_{ nullptr };
+        };
+
+        ComponentMeshVertexRange( absl::Span< const Binding > bindings,
+            const ComponentID* components )
+            : bindings_( bindings ), components_( components )
+        {
+        }
+
+        [[nodiscard]] std::size_t size() const
+        {
+            return bindings_.size();
+        }
+        [[nodiscard]] bool empty() const
+        {
+            return bindings_.empty();
+        }
+        [[nodiscard]] ComponentMeshVertex operator[]( std::size_t index ) const
+        {
+            return { components_[bindings_[index].component],
+                bindings_[index].vertex };
+        }
+        [[nodiscard]] ComponentMeshVertex front() const
+        {
+            return ( *this )[0];
+        }
+        [[nodiscard]] ComponentMeshVertex back() const
+        {
+            return ( *this )[bindings_.size() - 1];
+        }
+        // The same component vertices in the same order.
+        [[nodiscard]] bool operator==(
+            const ComponentMeshVertexRange& other ) const
+        {
+            if( size() != other.size() )
+            {
+                return false;
+            }
+            for( std::size_t index = 0; index < size(); index++ )
+            {
+                if( !( ( *this )[index] == other[index] ) )
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+        [[nodiscard]] Iterator begin() const
+        {
+            return { bindings_.data(), components_ };
+        }
+        [[nodiscard]] Iterator end() const
+        {
+            return { bindings_.data() + bindings_.size(), components_ };
+        }
+
+    private:
+        absl::Span< const Binding > bindings_;
+        const ComponentID* components_;
+    };
+
     class VertexIdentifier
     {
     public:
-        // Most unique vertices of a pillar model stand for one or two
-        // component vertices (a horizon node, a node shared by a horizon and
-        // a fault): two inline keep a unique vertex at 88 bytes, where four
-        // took 168 and dominated the memory of large models.
-        using ComponentMeshVertices = absl::InlinedVector< ComponentMeshVertex, 2 >;
+        using ComponentMeshVertices = ComponentMeshVertexRange;
 
         [[nodiscard]] index_t nb_unique_vertices() const
         {
@@ -37,9 +155,10 @@ namespace brevane
         // one per vertex.
         [[nodiscard]] absl::Span< const index_t > component_unique_vertices(
             const uuid& component ) const;
+        // The component vertices of the unique vertex, in binding order.
         // Throws a TessarkException naming the index when it is not a unique
         // vertex.
-        [[nodiscard]] const ComponentMeshVertices& component_mesh_vertices(
+        [[nodiscard]] ComponentMeshVertices component_mesh_vertices(
             index_t unique_vertex ) const;
         // The component vertices of a unique vertex in one component.
         [[nodiscard]] std::vector< index_t > component_mesh_vertices(
@@ -50,8 +169,21 @@ namespace brevane
     private:
         friend class VertexIdentifierBuilder;
 
-        std::vector< ComponentMeshVertices > unique_vertices_;
+        using Binding = ComponentMeshVertexRange::Binding;
+
+        // The index of the component in components_, added when new.
+        index_t component_index( const ComponentID& component );
+
+        // Most unique vertices of a pillar model stand for one or two
+        // component vertices (a horizon node, a node shared by a horizon and
+        // a fault). Stored as 8-byte bindings, two inline, a unique vertex
+        // takes 24 bytes, where component vertices stored whole took 88 and
+        // dominated the memory of large models.
+        std::vector< absl::InlinedVector< Binding, 2 > > unique_vertices_;
         absl::flat_hash_map< uuid, std::vector< index_t > > component_vertices_;
+        // Every component ever bound, in order of first binding.
+        std::vector< ComponentID > components_;
+        absl::flat_hash_map< uuid, index_t > component_indices_;
     };
 
     class VertexIdentifierBuilder
@@ -67,8 +199,8 @@ namespace brevane
         index_t create_unique_vertices( index_t nb );
         // Binds the component vertex, unbinding it from its previous unique
         // vertex if any.
-        void set_unique_vertex(
-            const ComponentMeshVertex& component_vertex, index_t unique_vertex );
+        void set_unique_vertex( const ComponentMeshVertex& component_vertex,
+            index_t unique_vertex );
         void unset_unique_vertex( const ComponentMeshVertex& component_vertex );
         // Binds vertex v of the component to unique_vertices[v], in vertex
         // order, as set_unique_vertex would one vertex after the other;
