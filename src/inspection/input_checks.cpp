@@ -25,13 +25,6 @@ namespace brevane::internal
             return concatenate( kind, " \"", name, "\" (", id.string(), ")" );
         }
 
-        bool is_finite( const Point3D& point )
-        {
-            return std::isfinite( point.value( 0 ) )
-                   && std::isfinite( point.value( 1 ) )
-                   && std::isfinite( point.value( 2 ) );
-        }
-
         // The problems of one kind, the first few in full.
         class ProblemList
         {
@@ -353,6 +346,13 @@ namespace brevane::internal
             return sum / nb;
         }
     } // namespace
+
+    bool is_finite( const Point3D& point )
+    {
+        return std::isfinite( point.value( 0 ) )
+               && std::isfinite( point.value( 1 ) )
+               && std::isfinite( point.value( 2 ) );
+    }
 
     std::vector< std::string > input_problems( const StructuralModel& model,
         absl::Span< const uuid > top_surfaces,

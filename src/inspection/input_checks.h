@@ -9,6 +9,9 @@
 
 namespace brevane::internal
 {
+    // Every coordinate of the point is a finite number.
+    [[nodiscard]] bool is_finite( const Point3D& point );
+
     // What makes a model unusable by any build, found before anything is
     // written, one line each naming the components (name and uuid), the
     // vertex and its position where there is one, and what to check:

@@ -6,6 +6,8 @@
 
 #include <tessark/geometry/predicates.h>
 
+#include "top_surface/projected_top_surface.h"
+
 namespace brevane
 {
     namespace
@@ -29,23 +31,8 @@ namespace brevane
             {
                 continue;
             }
-            const auto* mesh = dynamic_cast< const TriangulatedSurface< 3 >* >(
-                &surface.mesh() );
-            TESSARK_EXCEPTION( mesh != nullptr,
-                "[PillarStructuralModelBuilder] Top surface \"", surface.name(),
-                "\" (", surface.id().string(),
-                ") is not a triangulated surface" );
-            auto& projected = triangles[surface.id()];
-            projected.reserve( mesh->nb_polygons() );
-            for( index_t triangle = 0; triangle < mesh->nb_polygons();
-                 triangle++ )
-            {
-                const auto vertices = mesh->polygon_vertices( triangle );
-                projected.push_back(
-                    { mesh->point( vertices[0] ).project_point( 2 ),
-                        mesh->point( vertices[1] ).project_point( 2 ),
-                        mesh->point( vertices[2] ).project_point( 2 ) } );
-            }
+            auto projected = project_top_surface( surface );
+            triangles[surface.id()] = std::move( projected.triangles );
         }
         return triangles;
     }

@@ -1,13 +1,13 @@
 #include "inspection/input_inspections.h"
 
-#include <cmath>
-
 #include <absl/container/flat_hash_set.h>
 
 #include <tessark/geometry/projection.h>
 #include <tessark/mesh/edged_curve_builder.h>
 #include <tessark/search/distance_to_edge.h>
 #include <tessark/search/mesh_aabb.h>
+
+#include "inspection/input_checks.h"
 
 namespace brevane
 {
@@ -16,13 +16,6 @@ namespace brevane
         // Plan-view distance beyond which a side-boundary vertex is off the
         // topography border (model units).
         constexpr double BORDER_TOLERANCE = 1e-6;
-
-        bool is_finite( const Point3D& point )
-        {
-            return std::isfinite( point.value( 0 ) )
-                   && std::isfinite( point.value( 1 ) )
-                   && std::isfinite( point.value( 2 ) );
-        }
 
         // The topography border with a tree over its edges, measuring how
         // far side-boundary vertices stand from it in plan view.
@@ -77,7 +70,7 @@ namespace brevane
                 " of side boundary surface \"", surface.name(), "\" (",
                 surface.id().string(), ") is bound to no unique vertex" );
             const auto& position = surface.mesh().point( vertex );
-            TESSARK_EXCEPTION( is_finite( position ),
+            TESSARK_EXCEPTION( internal::is_finite( position ),
                 "[PillarStructuralModelBuilder] Vertex ", vertex,
                 " of side boundary surface \"", surface.name(), "\" (",
                 surface.id().string(), ") has a non-finite position ",

@@ -12,6 +12,8 @@
 #include <tessark/geometry/predicates.h>
 #include <tessark/mesh/triangulated_surface_builder.h>
 
+#include "top_surface/projected_top_surface.h"
+
 namespace brevane
 {
     namespace
@@ -156,30 +158,16 @@ namespace brevane
                 "[PillarStructuralModelBuilder] Top surface ", id.string(),
                 " is not a surface of the model" );
             const auto& surface = model.surface( id );
-            const auto* mesh = dynamic_cast< const TriangulatedSurface< 3 >* >(
-                &surface.mesh() );
-            TESSARK_EXCEPTION( mesh != nullptr,
-                "[PillarStructuralModelBuilder] Top surface \"", surface.name(),
-                "\" (", id.string(), ") is not a triangulated surface" );
+            const auto projection = project_top_surface( surface );
+            const auto& mesh = projection.mesh;
+            const auto& projected = projection.triangles;
             const auto component = surface.component_id();
-
-            std::vector< std::array< Point2D, 3 > > projected;
-            projected.reserve( mesh->nb_polygons() );
-            for( index_t triangle = 0; triangle < mesh->nb_polygons();
-                 triangle++ )
-            {
-                const auto vertices = mesh->polygon_vertices( triangle );
-                projected.push_back(
-                    { mesh->point( vertices[0] ).project_point( 2 ),
-                        mesh->point( vertices[1] ).project_point( 2 ),
-                        mesh->point( vertices[2] ).project_point( 2 ) } );
-            }
             const auto order = canonical_triangle_order( projected );
             std::vector< index_t > plan_triangles;
             plan_triangles.reserve( 3 * order.size() );
             for( const auto& [triangle, corners] : order )
             {
-                const auto vertices = mesh->polygon_vertices( triangle );
+                const auto vertices = mesh.polygon_vertices( triangle );
                 std::array< index_t, 3 > plan_vertices;
                 for( local_index_t rank = 0; rank < 3; rank++ )
                 {
@@ -198,7 +186,7 @@ namespace brevane
                     const auto created =
                         builder->create_point( projected[triangle][corner] );
                     z_coordinate.set_value(
-                        created, mesh->point( vertex ).value( 2 ) );
+                        created, mesh.point( vertex ).value( 2 ) );
                     background_builder.add_macro_vertex_info(
                         { id, vertex }, created );
                     if( unique == NO_ID )
