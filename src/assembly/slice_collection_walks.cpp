@@ -19,24 +19,38 @@ namespace brevane::internal
                 } );
         }
 
+        // The top and bottom surfaces sharing a boundary line with the
+        // surface (itself included), in boundary-line then incidence order,
+        // once per shared line.
+        std::vector< uuid > top_or_bottom_neighbours(
+            const AssemblyContext& context, const uuid& surface )
+        {
+            std::vector< uuid > neighbours;
+            for( const auto& line : context.model.boundaries( surface ) )
+            {
+                for( const auto& neighbour :
+                    context.model.incidences( line.id() ) )
+                {
+                    if( is_top_or_bottom_surface( context, neighbour.id() ) )
+                    {
+                        neighbours.push_back( neighbour.id() );
+                    }
+                }
+            }
+            return neighbours;
+        }
+
         // The first top or bottom neighbour of the surface, in boundary-line
         // then incidence order, that is neither listed nor excluded.
         std::optional< uuid > next_on_walk( const AssemblyContext& context,
             const uuid& surface, const uuid& excluded,
             absl::Span< const uuid > listed )
         {
-            for( const auto& line : context.model.boundaries( surface ) )
+            for( const auto& id : top_or_bottom_neighbours( context, surface ) )
             {
-                for( const auto& neighbour :
-                    context.model.incidences( line.id() ) )
+                if( !contains( listed, id ) && id != excluded )
                 {
-                    const auto& id = neighbour.id();
-                    if( !contains( listed, id )
-                        && is_top_or_bottom_surface( context, id )
-                        && id != excluded )
-                    {
-                        return id;
-                    }
+                    return id;
                 }
             }
             return std::nullopt;
@@ -140,20 +154,14 @@ namespace brevane::internal
         surfaces.push_back( start );
         for( auto next = first; next < surfaces.size(); next++ )
         {
-            const auto current = surfaces[next];
-            for( const auto& line : context.model.boundaries( current ) )
+            for( const auto& id :
+                top_or_bottom_neighbours( context, surfaces[next] ) )
             {
-                for( const auto& neighbour :
-                    context.model.incidences( line.id() ) )
+                if( !contains( surfaces, id )
+                    && fault_block_of_surface( context, id )
+                           != excluded_fault_block )
                 {
-                    const auto& id = neighbour.id();
-                    if( !contains( surfaces, id )
-                        && is_top_or_bottom_surface( context, id )
-                        && fault_block_of_surface( context, id )
-                               != excluded_fault_block )
-                    {
-                        surfaces.push_back( id );
-                    }
+                    surfaces.push_back( id );
                 }
             }
         }
