@@ -114,13 +114,13 @@ namespace brevane::internal
                                 && !( edges_.empty() && vertices_.empty() );
                      pass_++ )
                 {
-                    std::vector< std::array< index_t, 2 > > edges;
+                    std::vector< QueuedEdge > edges;
                     std::vector< index_t > vertices;
                     edges.swap( edges_ );
                     vertices.swap( vertices_ );
-                    for( const auto& [first, second] : edges )
+                    for( const auto& queued : edges )
                     {
-                        if( const auto edge = outgoing_edge( first, second ) )
+                        if( const auto edge = outgoing_edge( queued ) )
                         {
                             try_flip( *edge );
                         }
@@ -133,11 +133,31 @@ namespace brevane::internal
             }
 
         private:
-            // The polygon edge from the first vertex to the second, found in
-            // the fan of the first.
-            [[nodiscard]] std::optional< PolygonEdge > outgoing_edge(
-                index_t first, index_t second ) const
+            // An edge to try again: the polygon edge from the first vertex
+            // to the second, where it was when queued.
+            struct QueuedEdge
             {
+                index_t first;
+                index_t second;
+                PolygonEdge seen;
+            };
+
+            // The polygon edge from the first vertex to the second, found in
+            // the fan of the first. An inner vertex has one fan, holding
+            // the only polygon edge from it to the second: still the one
+            // seen when it runs from the first to the second in a live
+            // triangle, which spares the walk around the fan.
+            [[nodiscard]] std::optional< PolygonEdge > outgoing_edge(
+                const QueuedEdge& queued ) const
+            {
+                const auto& [first, second, seen] = queued;
+                if( !modifier_.is_polygon_deleted( seen.polygon_id )
+                    && surface_.polygon_edge_vertices( seen )
+                           == std::array{ first, second }
+                    && !surface_.is_vertex_on_border( first ) )
+                {
+                    return seen;
+                }
                 for( const auto& corner :
                     surface_.polygons_around_vertex( first ) )
                 {
@@ -190,13 +210,18 @@ namespace brevane::internal
                 }
                 modifier_.flip_edge( edge );
                 // The quadrilateral's sides now border other triangles, and
-                // its corners have other neighbours.
-                for( const auto& side :
-                    { std::array{ a, d }, std::array{ d, b },
-                        std::array{ b, c }, std::array{ c, a } } )
-                {
-                    edges_.push_back( side );
-                }
+                // its corners have other neighbours. The flip made
+                // (a, b, c) into (a, d, c) and the twin (b, a, d) into
+                // (b, c, d), keeping the corners of a and b.
+                const auto triangle = edge.polygon_id;
+                const auto other = twin->polygon_id;
+                const auto after = []( local_index_t local, local_index_t step ) {
+                    return static_cast< local_index_t >( ( local + step ) % 3 );
+                };
+                edges_.push_back( { a, d, { triangle, edge.edge_id } } );
+                edges_.push_back( { d, b, { other, after( twin->edge_id, 2 ) } } );
+                edges_.push_back( { b, c, { other, twin->edge_id } } );
+                edges_.push_back( { c, a, { triangle, after( edge.edge_id, 2 ) } } );
                 for( const auto vertex : { a, b, c, d } )
                 {
                     queue( vertex );
@@ -235,11 +260,11 @@ namespace brevane::internal
                     for( const auto& corner : fan )
                     {
                         const auto next = neighbour( corner );
-                        edges_.push_back( { vertex, next } );
-                        edges_.push_back(
-                            { next, surface_.polygon_vertex(
-                                        surface_.previous_polygon_vertex(
-                                            corner ) ) } );
+                        edges_.push_back( { vertex, next, PolygonEdge{ corner } } );
+                        edges_.push_back( { next,
+                            surface_.polygon_vertex(
+                                surface_.previous_polygon_vertex( corner ) ),
+                            surface_.next_polygon_edge( PolygonEdge{ corner } ) } );
                         queue( next );
                     }
                     return;
@@ -301,7 +326,7 @@ namespace brevane::internal
             std::vector< index_t > queued_;
             // What the changes of the current pass queued for the next one:
             // edges to flip, each as two vertices, and vertices to move.
-            std::vector< std::array< index_t, 2 > > edges_;
+            std::vector< QueuedEdge > edges_;
             std::vector< index_t > vertices_;
         };
     } // namespace
