@@ -15,6 +15,7 @@
 
 #include "assembly/model_boundaries.h"
 #include "assembly/unique_vertices.h"
+#include "model/surface_area_vector.h"
 #include "model/vertical_fault_surfaces.h"
 
 namespace brevane::internal
@@ -22,25 +23,6 @@ namespace brevane::internal
     namespace
     {
         using Polygon = absl::InlinedVector< index_t, 4 >;
-
-        Vector3D area_vector( const SurfaceMesh< 3 >& mesh )
-        {
-            Vector3D area{ { 0, 0, 0 } };
-            for( index_t polygon = 0; polygon < mesh.nb_polygons(); polygon++ )
-            {
-                const auto vertices = mesh.polygon_vertices( polygon );
-                const auto& origin = mesh.point( vertices[0] );
-                for( std::size_t corner = 1; corner + 1 < vertices.size();
-                     corner++ )
-                {
-                    area = area
-                           + Vector3D{ origin, mesh.point( vertices[corner] ) }
-                                 .cross( Vector3D{ origin,
-                                     mesh.point( vertices[corner + 1] ) } );
-                }
-            }
-            return area;
-        }
 
         std::string surface_name( const StructuralModel& model, const uuid& id )
         {
@@ -324,7 +306,7 @@ namespace brevane::internal
         for( const auto& surface : vertical_fault_surfaces( model ) )
         {
             area_vectors.emplace(
-                surface, area_vector( model.surface( surface ).mesh() ) );
+                surface, surface_area_vector( model.surface( surface ).mesh() ) );
         }
         return area_vectors;
     }
