@@ -263,23 +263,12 @@ namespace brevane::internal
     bool needs_pillar_before_decimation(
         const PillarModelContext& context, index_t vertex )
     {
-        const auto& model = context.model;
-        for( const auto& macro_edge :
-            context.background_surface.incident_macro_edges( vertex ) )
-        {
-            if( !model.has_line( macro_edge.mesh_id ) )
-            {
-                continue;
-            }
-            for( const auto& incidence : model.incidences( macro_edge.mesh_id ) )
-            {
-                if( contains( context.top_surfaces, incidence.id() ) )
-                {
-                    return true;
-                }
-            }
-        }
-        return context.background_surface.surface().is_vertex_on_border(
-            vertex );
+        return any_surface_on_lines_at( context, vertex,
+                   [&context]( const uuid& surface )
+                   {
+                       return is_top_surface( context, surface );
+                   } )
+               || context.background_surface.surface().is_vertex_on_border(
+                   vertex );
     }
 } // namespace brevane::internal

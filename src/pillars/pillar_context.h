@@ -48,6 +48,34 @@ namespace brevane::internal
                && context.vertical_faults->contains( surface );
     }
 
+    // True when the predicate holds for a surface incident to a model line
+    // through the plan-view vertex (a macro edge incident to it); the
+    // surfaces are tried in macro-edge then incidence order, up to the first
+    // that holds (a predicate that never holds visits them all).
+    template < typename Predicate >
+    bool any_surface_on_lines_at( const PillarModelContext& context,
+        index_t vertex, const Predicate& predicate )
+    {
+        const auto& model = context.model;
+        for( const auto& macro_edge :
+            context.background_surface.incident_macro_edges( vertex ) )
+        {
+            if( !model.has_line( macro_edge.mesh_id ) )
+            {
+                continue;
+            }
+            for( const auto& incidence :
+                model.incidences( macro_edge.mesh_id ) )
+            {
+                if( predicate( incidence.id() ) )
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Points of one pillar known from the model's topology, by surface: the
     // first point stored for a surface stays, later ones are ignored.
     using KnownPoints = absl::flat_hash_map< uuid, Point3D >;

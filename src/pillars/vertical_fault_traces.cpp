@@ -12,24 +12,11 @@ namespace brevane::internal
         {
             return false;
         }
-        const auto& model = context.model;
-        for( const auto& macro_edge :
-            context.background_surface.incident_macro_edges( vertex ) )
-        {
-            if( !model.has_line( macro_edge.mesh_id ) )
+        return any_surface_on_lines_at( context, vertex,
+            [&context]( const uuid& surface )
             {
-                continue;
-            }
-            for( const auto& incidence :
-                model.incidences( macro_edge.mesh_id ) )
-            {
-                if( is_vertical_fault( context, incidence.id() ) )
-                {
-                    return true;
-                }
-            }
-        }
-        return false;
+                return is_vertical_fault( context, surface );
+            } );
     }
 
     void sort_vertical_fault_trace_pillars(

@@ -66,25 +66,19 @@ namespace brevane::internal
     std::vector< uuid > surfaces_at_vertex(
         const PillarModelContext& context, index_t vertex )
     {
-        const auto& model = context.model;
         std::vector< uuid > surfaces;
-        for( const auto& macro_edge :
-            context.background_surface.incident_macro_edges( vertex ) )
-        {
-            if( !model.has_line( macro_edge.mesh_id ) )
+        // The predicate never holds: every surface is visited.
+        any_surface_on_lines_at( context, vertex,
+            [&context, &surfaces]( const uuid& surface )
             {
-                continue;
-            }
-            for( const auto& incidence : model.incidences( macro_edge.mesh_id ) )
-            {
-                if( !is_side_wall( context, incidence.id() )
-                    && !is_vertical_fault( context, incidence.id() )
-                    && !contains( surfaces, incidence.id() ) )
+                if( !is_side_wall( context, surface )
+                    && !is_vertical_fault( context, surface )
+                    && !contains( surfaces, surface ) )
                 {
-                    surfaces.push_back( incidence.id() );
+                    surfaces.push_back( surface );
                 }
-            }
-        }
+                return false;
+            } );
         return surfaces;
     }
 
