@@ -100,6 +100,11 @@ namespace brevane
         rebuild_lookup();
     }
 
+    void SurfaceEdges::release_lookup()
+    {
+        absl::flat_hash_map< std::uint64_t, index_t >{}.swap( lookup_ );
+    }
+
     void SurfaceEdges::rebuild_lookup()
     {
         lookup_.clear();

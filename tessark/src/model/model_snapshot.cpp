@@ -211,6 +211,12 @@ namespace brevane
 
         // From here on nothing throws.
         swap_meshes( model.surfaces_, impl_->surfaces, swap_mesh );
+        // The meshes put aside are not read until a restore, which makes
+        // their edge look-ups again.
+        for( auto& entry : impl_->surfaces )
+        {
+            entry.mesh->release_edge_lookup();
+        }
         swap_meshes( model.blocks_, impl_->blocks, swap_mesh );
         impl_->corners = std::exchange( model.corners_, std::move( corners ) );
         impl_->lines = std::exchange( model.lines_, std::move( lines ) );
@@ -229,6 +235,10 @@ namespace brevane
         {
             return std::exchange( component.mesh_, std::move( mesh ) );
         };
+        for( auto& entry : impl_->surfaces )
+        {
+            entry.mesh->restore_edge_lookup();
+        }
         model.corners_ = std::move( impl_->corners );
         model.lines_ = std::move( impl_->lines );
         put_back_meshes( model.surfaces_, impl_->surfaces, swap_mesh );

@@ -136,6 +136,18 @@ namespace brevane
         EXPECT_EQ( &model.corner( tetrahedron.corners[0] ), corner );
         EXPECT_EQ( &model.horizon( input.horizon ), horizon );
         EXPECT_THROW( snapshot.restore(), TessarkException );
+        // The edge look-ups, freed while the meshes were put aside, are
+        // back: every edge is found by its vertices.
+        for( const auto& component : model.surfaces() )
+        {
+            const auto& edges = component.mesh().edges();
+            for( index_t edge = 0; edge < edges.nb_edges(); edge++ )
+            {
+                EXPECT_EQ(
+                    edges.edge_from_vertices( edges.edge_vertices( edge ) ),
+                    edge );
+            }
+        }
     }
 
     TEST( ModelSnapshot, DroppedWithoutRestoreKeepsTheChanges )

@@ -66,6 +66,9 @@ namespace brevane
             const std::vector< bool >& to_delete );
         void remap_vertices( absl::Span< const index_t > old2new );
         void rebuild_lookup();
+        // Frees the look-up of edges by their vertices; rebuild_lookup()
+        // makes it again.
+        void release_lookup();
 
         std::vector< std::array< index_t, 2 > > edges_;
         absl::flat_hash_map< std::uint64_t, index_t > lookup_;

@@ -137,6 +137,18 @@ namespace brevane
         {
             return edges_;
         }
+        // For a mesh put aside (a model snapshot's): frees the look-up of
+        // edges by their vertices, a large part of a big mesh's memory.
+        // Until restore_edge_lookup(), no edge may be found or created by
+        // its vertices.
+        void release_edge_lookup()
+        {
+            edges_.release_lookup();
+        }
+        void restore_edge_lookup()
+        {
+            edges_.rebuild_lookup();
+        }
         // The unique edge of a polygon edge.
         [[nodiscard]] index_t polygon_edge(
             const PolygonEdge& polygon_edge ) const;
