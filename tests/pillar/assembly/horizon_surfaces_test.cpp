@@ -22,11 +22,6 @@ namespace brevane
 {
     namespace
     {
-        bool is_listed( absl::Span< const uuid > ids, const uuid& id )
-        {
-            return std::find( ids.begin(), ids.end(), id ) != ids.end();
-        }
-
         // The surfaces rebuilt for each level, from the top down: the top
         // list, each group (every item of the fault for a fault group), the
         // bottom list.
@@ -63,7 +58,7 @@ namespace brevane
         {
             for( const auto& intersection : pillar.intersections )
             {
-                if( is_listed( level, intersection.surface ) )
+                if( internal::contains( level, intersection.surface ) )
                 {
                     return intersection.point;
                 }
@@ -90,7 +85,7 @@ namespace brevane
             for( index_t triangle = 0; triangle < plan_view.nb_polygons();
                  triangle++ )
             {
-                if( !is_listed(
+                if( !internal::contains(
                         context.surface_ids.value( triangle ), surface ) )
                 {
                     continue;
@@ -249,7 +244,7 @@ namespace brevane
                 fixture.surface_ids->modify_value( triangle,
                     [&]( std::vector< uuid >& ids )
                     {
-                        if( !is_listed( ids, surface ) )
+                        if( !internal::contains( ids, surface ) )
                         {
                             return;
                         }
